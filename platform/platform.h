@@ -1,0 +1,98 @@
+// The one interface between the run-time and the operating system.
+//
+// Every system call the run-time makes goes through an `os_interface`. The
+// process uses the POSIX implementation (posix_platform.cpp); tests install a
+// fake with `use_os` so that the run-time can be driven without real
+// descriptors or processes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// What a standard descriptor was connected to when the process started.
+enum class descriptor_kind : std::uint8_t {
+  character_device,  // a terminal, /dev/null or another character device
+  file,              // a regular file (or a directory, or anything else seekable)
+  pipe,              // a pipe, FIFO or socket
+  not_open,          // the descriptor is closed; the run-time treats it like a device
+};
+
+// How one transfer ended.
+enum class transfer_error : std::uint8_t {
+  none,          // `count` bytes moved (a read of 0 bytes reports end_of_input instead)
+  no_space,      // write: no byte accepted and no error, or the device is full
+  read_only,     // write: refused (permission, or descriptor open but not for writing)
+  ignored,       // write: any other failure (reader gone, descriptor not open, I/O error)
+  end_of_input,  // read: 0 bytes, or a broken pipe
+  read_failed,   // read: any other failure (a directory, not open, I/O error)
+};
+
+struct transfer_result {
+  long count;  // bytes moved; -1 for every error other than end_of_input (0)
+  transfer_error error;
+};
+
+// Why a program could not be started.
+enum class spawn_error : std::uint8_t { none, not_found, access_denied, other };
+
+struct spawn_result {
+  int exit_code;  // the child's exit status when error is none, else -1
+  spawn_error error;
+};
+
+// Which command-interpreter rules apply (see rt/command_run.h).
+enum class command_family : std::uint8_t { windows, posix };
+
+class os_interface {
+ public:
+  virtual ~os_interface() = default;
+
+  // One-time process preparation before anything else runs (on POSIX:
+  // SIGPIPE is ignored, so a pipe whose reader has gone fails the write).
+  virtual void prepare_process() = 0;
+
+  // One system call each; bytes pass unchanged.
+  virtual transfer_result read(int fd, void* buffer, std::size_t count) = 0;
+  virtual transfer_result write(int fd, const void* bytes, std::size_t count) = 0;
+
+  // The kind of a descriptor, asked once at start-up by the run-time.
+  virtual descriptor_kind kind_of(int fd) = 0;
+
+  // The value of an environment variable, its name compared without regard
+  // to case; nullptr when it is not set. The text stays valid while the
+  // environment is unchanged.
+  virtual const char* find_env(const char* name) = 0;
+
+  // The file-attribute query: does a file of this name exist?
+  virtual bool file_exists(const char* path) = 0;
+
+  // Starts `program` (a resolved file name) and waits for it. `argv` is the
+  // argument vector (null-terminated); `command_line` is the same arguments
+  // joined with blanks, for platforms that pass one command line. Standard
+  // descriptors and the environment are inherited.
+  virtual spawn_result spawn_and_wait(const char* program, const char* const argv[],
+                                      const char* command_line) = 0;
+
+  // The platform word: bit 15 set on the old consumer family of the
+  // windowing platform, clear on every other system.
+  virtual std::uint16_t version_word() = 0;
+
+  // The command-interpreter rules of this platform.
+  virtual command_family family() = 0;
+
+  // Ends the process with the status; runs nothing registered in-process.
+  [[noreturn]] virtual void exit_process(int status) = 0;
+};
+
+// The implementation in use. Defaults to the POSIX one.
+os_interface& os();
+
+// Installs another implementation (tests); returns the previous one.
+os_interface& use_os(os_interface& replacement);
+
+// The POSIX implementation.
+os_interface& posix_os();
+
+}  // namespace platform

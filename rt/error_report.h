@@ -1,0 +1,32 @@
+// Run-time error reports: the message table, the report writer and the one
+// error routine every failure goes through.
+#pragma once
+
+namespace rt {
+
+// Values of `statement_context`: what was running when an error was met.
+inline constexpr int context_write = 2;   // output statement: ": WRITE(" unit ")"
+inline constexpr int context_read = 7;    // input statement: ": READ(" unit ")"
+inline constexpr int context_math = 15;   // floating-point error: ": MATH\r\n- "
+inline constexpr int context_none = 16;   // outside any statement: "\r\n- "
+
+// Process-global state of error reporting.
+struct error_state {
+  int statement_context = context_none;  // set by every statement, kept after it ends
+  bool exit_flag = false;                // set when exit processing has begun
+};
+error_state& error_globals();
+
+// The message of a run-time error number, or nullptr if the table has none.
+const char* runtime_message(int number);
+
+// Writes the report for `number` in `context` on standard error and ends the
+// process with status 1 through the full exit. The unit name shown for
+// statement contexts is that of the console unit ("CON").
+[[noreturn]] void raise_runtime_error(int number, int context);
+
+// Writes one report, each piece in one write to descriptor 2. Ends the
+// process with status 1 unless the exit flag is set, in which case it returns.
+void write_error_report(int number, const char* message, int context);
+
+}  // namespace rt

@@ -1,0 +1,104 @@
+#include "support/fake_os.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace test_support {
+
+namespace {
+
+bool same_name(const std::string& a, const char* b) {
+  const std::size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void fake_os::type_lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) input.push_back({line, platform::transfer_error::none});
+}
+
+void fake_os::feed_file(const std::string& content) {
+  if (!content.empty()) input.push_back({content, platform::transfer_error::none});
+}
+
+std::string fake_os::written(int fd) const {
+  std::string all;
+  for (const auto& [target, bytes] : write_log) {
+    if (target == fd) all += bytes;
+  }
+  return all;
+}
+
+platform::transfer_result fake_os::read(int fd, void* buffer, std::size_t count) {
+  if (fd == 0) ++reads;
+  if (fd != 0 || input.empty()) return {0, platform::transfer_error::end_of_input};
+  read_step& step = input.front();
+  if (step.error != platform::transfer_error::none) {
+    const platform::transfer_error error = step.error;
+    input.pop_front();
+    return {error == platform::transfer_error::end_of_input ? 0L : -1L, error};
+  }
+  const std::size_t n = std::min(count, step.bytes.size());
+  std::memcpy(buffer, step.bytes.data(), n);
+  step.bytes.erase(0, n);
+  if (step.bytes.empty()) input.pop_front();
+  if (n == 0) return {0, platform::transfer_error::end_of_input};
+  return {static_cast<long>(n), platform::transfer_error::none};
+}
+
+platform::transfer_result fake_os::write(int fd, const void* bytes, std::size_t count) {
+  std::string text(static_cast<const char*>(bytes), count);
+  platform::transfer_result result{static_cast<long>(count), platform::transfer_error::none};
+  if (write_hook) result = write_hook(fd, text);
+  const long kept = std::max(0L, std::min(result.count, static_cast<long>(count)));
+  write_log.emplace_back(fd, text.substr(0, static_cast<std::size_t>(kept)));
+  return result;
+}
+
+platform::descriptor_kind fake_os::kind_of(int fd) {
+  if (fd < 0 || fd > 2) return platform::descriptor_kind::not_open;
+  return kinds[fd];
+}
+
+const char* fake_os::find_env(const char* name) {
+  for (const auto& [key, value] : environment) {
+    if (same_name(key, name)) return value.c_str();
+  }
+  return nullptr;
+}
+
+bool fake_os::file_exists(const char* path) {
+  attribute_queries.emplace_back(path);
+  return existing_files.count(path) != 0;
+}
+
+platform::spawn_result fake_os::spawn_and_wait(const char* program, const char* const argv[],
+                                               const char* command_line) {
+  spawn_call call{program, {}, command_line ? command_line : ""};
+  for (int i = 0; argv[i] != nullptr; ++i) call.argv.emplace_back(argv[i]);
+  spawns.push_back(call);
+  if (spawn_hook) return spawn_hook(call);
+  return {0, platform::spawn_error::none};
+}
+
+void fake_os::exit_process(int status) { throw process_exit{status}; }
+
+int run_process(fake_os& os, rt::main_program program) {
+  installed_os scope(os);
+  try {
+    rt::process_entry(os, program);
+  } catch (const process_exit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace test_support

@@ -1,0 +1,101 @@
+// A scripted stand-in for the operating system, so the run-time can be run
+// inside a test: standard input is a list of read results, writes are
+// captured per descriptor, exit throws `process_exit`.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "rt/startup.h"
+
+namespace test_support {
+
+// Thrown by fake_os::exit_process; carries the exit status.
+struct process_exit {
+  int status;
+};
+
+class fake_os : public platform::os_interface {
+ public:
+  // One read of standard input returns at most the front chunk (a longer
+  // request takes the whole chunk, a shorter one leaves the rest in front).
+  // A chunk with an error set returns that error instead. When no chunk is
+  // left every read reports end of input.
+  struct read_step {
+    std::string bytes;
+    platform::transfer_error error = platform::transfer_error::none;
+  };
+  std::deque<read_step> input;
+  int reads = 0;  // read calls made on descriptor 0
+
+  platform::descriptor_kind kinds[3] = {platform::descriptor_kind::character_device,
+                                        platform::descriptor_kind::character_device,
+                                        platform::descriptor_kind::character_device};
+
+  // Every write call in order, with its descriptor.
+  std::vector<std::pair<int, std::string>> write_log;
+  // Optional: decides the result of a write instead of accepting it whole.
+  // Bytes are captured only as far as the returned count says.
+  std::function<platform::transfer_result(int fd, const std::string& bytes)> write_hook;
+
+  std::map<std::string, std::string> environment;  // looked up without regard to case
+  std::set<std::string> existing_files;
+
+  struct spawn_call {
+    std::string program;
+    std::vector<std::string> argv;
+    std::string command_line;
+  };
+  std::vector<spawn_call> spawns;
+  std::vector<std::string> attribute_queries;
+  // Optional: the result of a spawn; by default it succeeds with status 0.
+  std::function<platform::spawn_result(const spawn_call&)> spawn_hook;
+
+  std::uint16_t version = 0;
+  platform::command_family commands = platform::command_family::posix;
+
+  // Feeds standard input as a terminal does: one read per line.
+  void type_lines(const std::vector<std::string>& lines);
+  // Feeds standard input as a file: reads take up to the count asked.
+  void feed_file(const std::string& content);
+  // Everything written to one descriptor, concatenated.
+  std::string written(int fd) const;
+
+  void prepare_process() override {}
+  platform::transfer_result read(int fd, void* buffer, std::size_t count) override;
+  platform::transfer_result write(int fd, const void* bytes, std::size_t count) override;
+  platform::descriptor_kind kind_of(int fd) override;
+  const char* find_env(const char* name) override;
+  bool file_exists(const char* path) override;
+  platform::spawn_result spawn_and_wait(const char* program, const char* const argv[],
+                                        const char* command_line) override;
+  std::uint16_t version_word() override { return version; }
+  platform::command_family family() override { return commands; }
+  [[noreturn]] void exit_process(int status) override;
+};
+
+// Runs `program` through rt::process_entry on `os` (installed for the run)
+// and returns its exit status.
+int run_process(fake_os& os, rt::main_program program);
+
+// Makes `os` the platform for the scope without running process_entry, for
+// tests of single run-time pieces.
+class installed_os {
+ public:
+  explicit installed_os(platform::os_interface& os) : previous_(platform::use_os(os)) {}
+  ~installed_os() { platform::use_os(previous_); }
+  installed_os(const installed_os&) = delete;
+  installed_os& operator=(const installed_os&) = delete;
+
+ private:
+  platform::os_interface& previous_;
+};
+
+}  // namespace test_support

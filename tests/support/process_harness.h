@@ -1,0 +1,60 @@
+// Runs a built program as a child process with its standard descriptors
+// connected as a test asks, and captures what it writes and how it ends.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+enum class stream_kind {
+  file,       // a regular file (stdin: holding `input`; stdout/stderr: captured)
+  pipe,       // a pipe (stdin: `input` written by the harness; stdout/stderr: captured)
+  dev_null,   // /dev/null
+  dev_full,   // /dev/full
+  read_only,  // stdout/stderr: a file opened for reading only
+  directory,  // stdin: a directory opened for reading
+  closed,     // the descriptor is not open in the child
+  terminal,   // a pseudo-terminal made by the harness (stdin and stdout share it)
+};
+
+struct process_spec {
+  std::string program;  // path of the executable
+  std::vector<std::string> arguments;
+  stream_kind stdin_kind = stream_kind::file;
+  stream_kind stdout_kind = stream_kind::pipe;
+  stream_kind stderr_kind = stream_kind::pipe;
+
+  // Standard input. For a file or pipe, the content; for a terminal, the
+  // bytes typed (line input is on, so each typed line arrives as one read;
+  // "\x04" at the start of a line is the end-of-file key; signal keys are
+  // off, so every other byte arrives as it is).
+  std::string input;
+  // For a pipe: when not empty, written piece by piece instead of `input`,
+  // with a short pause between pieces so that each can arrive in its own read.
+  std::vector<std::string> input_pieces;
+
+  // For a stdout pipe: the harness closes its reading end after this many
+  // bytes (-1: reads to the end).
+  long close_stdout_after = -1;
+
+  std::map<std::string, std::string> set_environment;
+  std::vector<std::string> unset_environment;
+  std::string working_directory;  // empty: the test's own
+
+  double timeout_seconds = 30;  // the child is killed after this
+};
+
+struct process_result {
+  std::string out;  // bytes written to standard output (captured kinds only)
+  std::string err;  // bytes written to standard error (captured kinds only)
+  int status = -1;  // exit status, or -1 when the child did not exit normally
+  bool timed_out = false;
+  int signal = 0;   // the signal that ended the child, if any
+};
+
+// Runs the program as `spec` says; never reads the test's own standard input.
+process_result run_program(const process_spec& spec);
+
+}  // namespace test_support
