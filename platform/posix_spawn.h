@@ -1,0 +1,15 @@
+// Starting a child process on POSIX and waiting for it.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Starts `program` (a path) with the argument vector `argv` (null-terminated),
+// inheriting the standard descriptors and the environment, and waits for it.
+// While waiting, SIGINT and SIGQUIT are ignored and SIGCHLD is blocked; the
+// wait is retried on EINTR. A program that cannot be executed gives
+// not_found (ENOENT, ENOTDIR), access_denied (EACCES, EPERM) or other.
+spawn_result posix_spawn_and_wait(const char* program, const char* const argv[]);
+
+}  // namespace platform
