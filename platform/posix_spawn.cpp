@@ -1,0 +1,102 @@
+// Starting a child process on POSIX and waiting for it, the way system()
+// does: SIGINT and SIGQUIT ignored and SIGCHLD blocked in the parent while it
+// waits, the child started with the parent's signal mask and those signals
+// back at their defaults.
+#include "platform/posix_spawn.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+spawn_error classify(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+      return spawn_error::not_found;
+    case EACCES:
+    case EPERM:
+      return spawn_error::access_denied;
+    default:
+      return spawn_error::other;
+  }
+}
+
+}  // namespace
+
+spawn_result posix_spawn_and_wait(const char* program, const char* const argv[]) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_int {};
+  struct sigaction old_quit {};
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  sigset_t block;
+  sigset_t old_mask;
+  sigemptyset(&block);
+  sigaddset(&block, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &block, &old_mask);
+
+  // The child gets the parent's original mask. SIGINT and SIGQUIT return to
+  // their defaults unless the parent itself had them ignored; SIGPIPE, which
+  // the run-time ignores for its own writes, is reset as well, so that the
+  // command's pipelines behave as they would from a shell.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  sigaddset(&defaults, SIGPIPE);
+
+  spawn_result result{-1, spawn_error::other};
+  posix_spawnattr_t attributes;
+  int failure = posix_spawnattr_init(&attributes);
+  if (failure == 0) {
+    posix_spawnattr_setsigmask(&attributes, &old_mask);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t child = -1;
+    // posix_spawn takes the vector without const, but does not change it.
+    failure =
+        posix_spawn(&child, program, nullptr, &attributes, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failure == 0) {
+      int status = 0;
+      pid_t waited;
+      do {
+        waited = waitpid(child, &status, 0);
+      } while (waited < 0 && errno == EINTR);
+      if (waited == child) {
+        result.error = spawn_error::none;
+        if (WIFEXITED(status)) {
+          result.exit_code = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+          result.exit_code = 128 + WTERMSIG(status);  // as a shell reports it
+        } else {
+          result.exit_code = 0;
+        }
+      }
+    } else {
+      result.error = classify(failure);
+    }
+  } else {
+    result.error = classify(failure);
+  }
+
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  return result;
+}
+
+}  // namespace platform

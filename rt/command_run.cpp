@@ -1,0 +1,225 @@
+// Running a command through the command interpreter: the choice of the
+// interpreter, the search for its file, the command line, and the wait.
+//
+// Two families of rules, chosen by platform::os().family():
+// - windows: COMSPEC, else "cmd.exe" (or "command.com" when bit 15 of the
+//   platform word is set); a bare name is tried in the current directory and
+//   then along the semicolon-separated PATH; a name without an extension is
+//   tried with ".com", ".exe", ".bat" and ".cmd".
+// - posix: COMSPEC, else /bin/sh -c. A name without a slash is looked up
+//   along the colon-separated PATH only, never in the current directory
+//   implicitly, so a file planted in the working directory cannot stand in
+//   for the interpreter. No extensions are tried.
+// The child gets the argument vector itself; the joined command line goes
+// along for platforms that pass one line.
+#include "rt/command_run.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "rt/process_state.h"
+
+namespace rt {
+
+namespace {
+
+using platform::spawn_error;
+
+// An argument block (each argument with a terminating zero, plus two) of this
+// many bytes or more is refused before any process is created.
+constexpr std::size_t argument_block_limit = 32767;
+// Windows PATH search: an element longer than this ends the search ...
+constexpr std::size_t path_element_limit = 257;
+// ... and so does a candidate path of this length or longer.
+constexpr std::size_t path_name_limit = 260;
+
+constexpr std::uint16_t consumer_family_bit = 0x8000;
+
+bool is_windows() {
+  return platform::os().family() == platform::command_family::windows;
+}
+
+bool contains_any(const std::string& text, const char* characters) {
+  return text.find_first_of(characters) != std::string::npos;
+}
+
+// The arguments joined with single blanks; false when the argument block
+// would reach the limit.
+bool build_command_line(const char* const arguments[], std::string& line) {
+  std::size_t block = 2;
+  line.clear();
+  for (int i = 0; arguments[i] != nullptr; ++i) {
+    const std::size_t length = std::strlen(arguments[i]);
+    block += length + 1;
+    if (block >= argument_block_limit) return false;
+    if (i > 0) line += ' ';
+    line.append(arguments[i], length);
+  }
+  return true;
+}
+
+// Starts the resolved file and waits: the exit code, or -1 with `error` set.
+int start_resolved(const std::string& file, const char* const arguments[], spawn_error& error) {
+  std::string line;
+  if (!build_command_line(arguments, line)) {
+    error = spawn_error::other;
+    return -1;
+  }
+  const platform::spawn_result result =
+      platform::os().spawn_and_wait(file.c_str(), arguments, line.c_str());
+  error = result.error;
+  return result.error == spawn_error::none ? result.exit_code : -1;
+}
+
+// Windows: the current directory for a bare name; the extension tries for a
+// name whose last component has no dot.
+int windows_spawn_and_wait(const char* file_name, const char* const arguments[],
+                           spawn_error& error) {
+  std::string file = file_name;
+  if (!contains_any(file, "\\/:")) file.insert(0, ".\\");
+
+  std::size_t start = file.find_last_of("\\/");
+  if (start == std::string::npos) start = file.find(':');
+  if (start == std::string::npos) start = 0;
+
+  platform::os_interface& os = platform::os();
+  if (file.find('.', start) != std::string::npos) {
+    if (!os.file_exists(file.c_str())) {
+      error = spawn_error::not_found;
+      return -1;
+    }
+    return start_resolved(file, arguments, error);
+  }
+  for (const char* extension : {".com", ".exe", ".bat", ".cmd"}) {
+    const std::string candidate = file + extension;
+    if (os.file_exists(candidate.c_str())) return start_resolved(candidate, arguments, error);
+  }
+  error = spawn_error::not_found;
+  return -1;
+}
+
+bool is_network_path(const std::string& element) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  return element.size() >= 2 && separator(element[0]) && separator(element[1]);
+}
+
+// Windows: the elements of PATH, separated by semicolons (a run counting as
+// one), double quotes removed and enclosing semicolons.
+int windows_spawn_along_path(const char* file_name, const char* const arguments[],
+                             spawn_error& error) {
+  int result = windows_spawn_and_wait(file_name, arguments, error);
+  const char* path = nullptr;
+  if (error != spawn_error::not_found || std::strchr(file_name, '/') != nullptr ||
+      (path = platform::os().find_env("PATH")) == nullptr) {
+    return result;
+  }
+
+  const char* p = path;
+  for (;;) {
+    while (*p == ';') ++p;
+    if (*p == '\0') break;
+    std::string element;
+    bool quoted = false;
+    for (; *p != '\0' && (quoted || *p != ';'); ++p) {
+      if (*p == '"') {
+        quoted = !quoted;
+      } else {
+        element += *p;
+      }
+    }
+    if (element.size() > path_element_limit) break;
+
+    std::string candidate = element;
+    if (candidate.empty() || (candidate.back() != '\\' && candidate.back() != '/')) {
+      candidate += '\\';
+    }
+    candidate += file_name;
+    if (candidate.size() >= path_name_limit) break;
+
+    result = windows_spawn_and_wait(candidate.c_str(), arguments, error);
+    if (error == spawn_error::none) break;
+    if (error != spawn_error::not_found && !is_network_path(element)) break;
+  }
+  return result;
+}
+
+// POSIX: only a name with a slash is started; a bare name is not looked up in
+// the current directory.
+int posix_spawn_and_wait(const char* file_name, const char* const arguments[], spawn_error& error) {
+  if (std::strchr(file_name, '/') == nullptr) {
+    error = spawn_error::not_found;
+    return -1;
+  }
+  return start_resolved(file_name, arguments, error);
+}
+
+// POSIX: a bare name along the colon-separated PATH. Empty elements, which
+// would mean the current directory, are skipped. As execvp does, a directory
+// that denies access does not end the search, but is reported when nothing
+// else is found.
+int posix_spawn_along_path(const char* file_name, const char* const arguments[],
+                           spawn_error& error) {
+  if (std::strchr(file_name, '/') != nullptr) {
+    return posix_spawn_and_wait(file_name, arguments, error);
+  }
+  const char* path = platform::os().find_env("PATH");
+  bool denied = false;
+  for (const char* p = path; p != nullptr && *p != '\0';) {
+    const char* end = std::strchr(p, ':');
+    if (end == nullptr) end = p + std::strlen(p);
+    if (end != p) {
+      std::string candidate(p, end);
+      if (candidate.back() != '/') candidate += '/';
+      candidate += file_name;
+      const int result = start_resolved(candidate, arguments, error);
+      if (error == spawn_error::none || error == spawn_error::other) return result;
+      if (error == spawn_error::access_denied) denied = true;
+    }
+    p = *end == ':' ? end + 1 : end;
+  }
+  error = denied ? spawn_error::access_denied : spawn_error::not_found;
+  return -1;
+}
+
+bool worth_falling_back(spawn_error error) {
+  return error == spawn_error::not_found || error == spawn_error::access_denied;
+}
+
+}  // namespace
+
+int spawn_and_wait(const char* file_name, const char* const arguments[], spawn_error& error) {
+  return is_windows() ? windows_spawn_and_wait(file_name, arguments, error)
+                      : posix_spawn_and_wait(file_name, arguments, error);
+}
+
+int spawn_along_path(const char* file_name, const char* const arguments[], spawn_error& error) {
+  return is_windows() ? windows_spawn_along_path(file_name, arguments, error)
+                      : posix_spawn_along_path(file_name, arguments, error);
+}
+
+int run_command(const char* command) {
+  const bool windows = is_windows();
+  spawn_error error = spawn_error::none;
+
+  // COMSPEC first, with "/c"; its absence, a missing file or a refused access
+  // falls back to the platform's interpreter.
+  if (const char* comspec = platform::os().find_env("COMSPEC"); comspec != nullptr) {
+    const char* const arguments[] = {comspec, "/c", command, nullptr};
+    const int result = windows ? spawn_and_wait(comspec, arguments, error)
+                               : spawn_along_path(comspec, arguments, error);
+    if (!worth_falling_back(error)) return result;
+  }
+
+  if (windows) {
+    const bool consumer = (process_globals().os_version_info & consumer_family_bit) != 0;
+    const char* interpreter = consumer ? "command.com" : "cmd.exe";
+    const char* const arguments[] = {interpreter, "/c", command, nullptr};
+    return spawn_along_path(interpreter, arguments, error);
+  }
+  const char* const arguments[] = {"/bin/sh", "-c", command, nullptr};
+  return spawn_and_wait("/bin/sh", arguments, error);
+}
+
+}  // namespace rt

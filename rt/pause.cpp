@@ -1,0 +1,91 @@
+// The closing pause: the owed line end, the message, the reply, and the
+// command a reply of two or more characters runs.
+#include "rt/pause.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "rt/command_run.h"
+#include "rt/error_report.h"
+#include "rt/process_state.h"
+#include "rtio/console_unit.h"
+#include "rtio/record_transport.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int reply_size = 128;
+constexpr char default_message[] =
+    "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
+constexpr int heap_space_limit_exceeded = 6700;
+
+// Terminal: one read of up to 128 bytes, the typed line end taken off. A full
+// buffer without a line end is a line longer than the buffer: its first 126
+// characters are kept, as the console's two line-end bytes would be dropped.
+// The rest of such a line stays unread.
+int read_terminal_reply(char (&reply)[reply_size]) {
+  const platform::transfer_result got = rtio::read_handle_bytes(0, reply, reply_size);
+  if (got.error != platform::transfer_error::none || got.count <= 0) return 0;
+  int n = static_cast<int>(got.count);
+  if (reply[n - 1] == '\n') {
+    --n;
+    if (n > 0 && reply[n - 1] == '\r') --n;
+  } else if (n == reply_size) {
+    n = reply_size - 2;
+  }
+  return n;
+}
+
+// Redirected: characters through the first console record up to CR or LF;
+// after a CR one more character (the LF of the pair) is taken unexamined. The
+// first 127 characters are kept, leaving room for the terminating zero; the
+// rest of the line is read and discarded.
+int read_redirected_reply(char (&reply)[reply_size]) {
+  rtio::unit_record& unit = rtio::first_console_record();
+  int n = 0;
+  for (;;) {
+    const unsigned char c = rtio::next_input_char(unit);
+    if (c == '\r') {
+      rtio::next_input_char(unit);
+      break;
+    }
+    if (c == '\n') break;
+    if (n < reply_size - 1) reply[n++] = static_cast<char>(c);
+  }
+  return n;
+}
+
+}  // namespace
+
+void pause_statement(int length, const char* message) {
+  // The owed line end is written but stays owed: exit writes one more.
+  if (rtio::console_output_record().has(rtio::line_end_owed)) {
+    rtio::write_handle_bytes(1, "\r\n", 2);
+  }
+
+  if (message != nullptr) {
+    const int text_length = length < 0 ? 0 : length;
+    const std::size_t size = static_cast<std::size_t>(text_length);
+    char* copy = static_cast<char*>(std::malloc(size + 3));
+    if (copy == nullptr) raise_runtime_error(heap_space_limit_exceeded, context_none);
+    std::memcpy(copy, message, size);
+    copy[size] = '\r';
+    copy[size + 1] = '\n';
+    copy[size + 2] = '\0';
+    rtio::write_handle_bytes(1, copy, static_cast<long>(size + 2));
+    std::free(copy);
+  } else {
+    rtio::write_handle_bytes(1, default_message, static_cast<long>(sizeof default_message - 1));
+  }
+
+  char reply[reply_size];
+  int n = is_character_device(0) ? read_terminal_reply(reply) : read_redirected_reply(reply);
+  while (n > 0 && (reply[n - 1] == ' ' || reply[n - 1] == '\t')) --n;
+  reply[n] = '\0';
+
+  // One character, like an empty reply, is not run. The result is ignored.
+  if (n >= 2) run_command(reply);
+}
+
+}  // namespace rt
