@@ -1,0 +1,206 @@
+// List-directed output: the items are queued in the statement descriptor and
+// laid out into records when the statement ends.
+#include "rtio/list_write.h"
+
+#include <cstring>
+
+#include "edit/value_edit.h"
+#include "rt/error_report.h"
+#include "rt/fp_traps.h"
+#include "rtio/console_unit.h"
+#include "rtio/record_transport.h"
+#include "rtio/statement_state.h"
+
+namespace rtio {
+
+namespace {
+
+// A record holds the carriage-control blank and at most this many columns.
+constexpr int record_columns = 79;
+
+// Appends the pending blanks and then `length` characters of `text` to the
+// record buffer. A full buffer is written as a chunk and filling goes on at
+// its start (list-directed records of 80 characters never fill it).
+void emit_to_record(statement_state& s, const char* text, int length) {
+  unit_record& unit = *s.unit;
+  auto put = [&](unsigned char c) {
+    if (unit.position >= unit.buffer_size) write_record_chunk(unit, unit.buffer_size);
+    unit.buffer[unit.position++] = c;
+    unit.set(output_pending);
+  };
+  const int blanks = s.pending_blanks;
+  s.pending_blanks = 0;
+  for (int i = 0; i < blanks; ++i) put(' ');
+  for (int i = 0; i < length; ++i) put(static_cast<unsigned char>(text[i]));
+  s.record_chars += blanks + length;
+}
+
+// Ends the current record: an empty one still gets its carriage-control
+// blank; the record is written and its line end becomes owed.
+void finish_output_record(statement_state& s) {
+  unit_record& unit = *s.unit;
+  if (s.record_chars == 0) {
+    s.pending_blanks = 1;
+    emit_to_record(s, "", 0);
+  }
+  write_record_chunk(unit, unit.position);
+  unit.set(line_end_owed);
+  unit.clear(record_begun);
+  s.record_chars = 0;
+}
+
+void start_new_record(statement_state& s) {
+  finish_output_record(s);
+  s.columns_left = record_columns;
+}
+
+// Places one item: values are right-justified in their field (11 columns for
+// an integer, 15 for a real) with one separator column between consecutive
+// values; a value that leaves no column free moves whole to a new record; a
+// text is split over as many records as it needs.
+void place_list_value(statement_state& s, unsigned char code, const char* text, int length) {
+  int width = length;
+  if (code != item_text) {
+    width = code == item_integer4 ? edit::list_integer_descriptor.width
+                                  : edit::list_real_descriptor.width;
+    if (s.separator_due) {
+      ++width;
+    } else {
+      s.separator_due = true;
+    }
+    s.pending_blanks += width - length;
+  }
+  if (width <= 0) return;
+
+  if (code == item_text) {
+    while (length > 0) {
+      if (length < s.columns_left) {
+        emit_to_record(s, text, length);
+        s.columns_left -= length;
+        return;
+      }
+      const int part = s.columns_left;
+      emit_to_record(s, text, part);
+      start_new_record(s);
+      s.pending_blanks = 1;
+      text += part;
+      length -= part;
+    }
+    return;
+  }
+
+  if (width < s.columns_left) {
+    emit_to_record(s, text, length);
+    s.columns_left -= width;
+    return;
+  }
+  // The value moves whole to a new record. Its own blanks lead that record;
+  // when it has none (it follows a text and fills its field), a blank is
+  // put in front so that its first character is not taken as the
+  // carriage-control character.
+  const int blanks = s.pending_blanks;
+  s.pending_blanks = 0;
+  start_new_record(s);
+  s.pending_blanks = blanks > 0 ? blanks : 1;
+  emit_to_record(s, text, length);
+  s.columns_left = record_columns - width;
+}
+
+void list_write_driver(statement_state& s) {
+  s.pending_blanks = 1;  // becomes the record's carriage-control column
+  s.columns_left = record_columns;
+  s.separator_due = false;
+
+  statement_descriptor& d = s.descriptor;
+  d.cursor = 0;
+  d.take_byte();  // header: statement kind
+  std::int32_t unit_marker;
+  d.take(&unit_marker, sizeof unit_marker);
+  d.take_byte();  // header: options
+
+  char edited[edit::max_edit_text];
+  while (d.cursor < d.used) {
+    const unsigned char code = d.take_byte();
+    switch (code) {
+      case item_integer4: {
+        std::int32_t value;
+        d.take(&value, sizeof value);
+        const int length = edit::edit_integer_value(value, edit::list_integer_descriptor, edited);
+        place_list_value(s, code, edited, length);
+        break;
+      }
+      case item_real4: {
+        float value;
+        d.take(&value, sizeof value);
+        // A pending floating-point trap ends the process here, while the
+        // record is still being composed.
+        rt::deliver_pending_fp_exception();
+        const int length = edit::edit_real_value(value, edit::list_real_descriptor, edited);
+        place_list_value(s, code, edited, length);
+        break;
+      }
+      default: {  // item_text
+        std::int32_t length;
+        d.take(&length, sizeof length);
+        const char* text = reinterpret_cast<const char*>(d.bytes + d.cursor);
+        d.cursor += static_cast<std::size_t>(length);
+        place_list_value(s, code, text, length);
+        s.separator_due = false;
+        break;
+      }
+    }
+  }
+  finish_output_record(s);
+}
+
+}  // namespace
+
+int begin_list_write(int unit) {
+  statement_state& s = statement_globals();
+  s.descriptor.reset();
+  s.descriptor.append_byte(kind_list_write);
+  const std::int32_t unit_marker = unit;
+  s.descriptor.append(&unit_marker, sizeof unit_marker);
+  s.descriptor.append_byte(0);  // no options
+  s.status = 0;
+  return 0;
+}
+
+int write_integer4_item(std::int32_t value) {
+  statement_descriptor& d = statement_globals().descriptor;
+  d.append_byte(item_integer4);
+  d.append(&value, sizeof value);
+  return 0;
+}
+
+int write_text_item(const char* text, std::int32_t length) {
+  if (length < 0) length = 0;
+  statement_descriptor& d = statement_globals().descriptor;
+  d.append_byte(item_text);
+  d.append(&length, sizeof length);
+  d.append(text, static_cast<std::size_t>(length));
+  return 0;
+}
+
+int write_real4_item(float value) {
+  statement_descriptor& d = statement_globals().descriptor;
+  d.append_byte(item_real4);
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);  // the bits only: no floating-point operation
+  d.append(&bits, sizeof bits);
+  return 0;
+}
+
+int end_list_write() {
+  statement_state& s = statement_globals();
+  rt::error_globals().statement_context = rt::context_write;
+  s.unit = &select_console_unit(direction::output);
+  s.unit->last_index = s.unit->buffer_size - 1;
+  s.record_chars = 0;
+  list_write_driver(s);
+  s.descriptor.reset();  // releases the text copies
+  s.status = 0;
+  return 0;
+}
+
+}  // namespace rtio

@@ -1,0 +1,60 @@
+#include "rtio/statement_state.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "rt/error_report.h"
+
+namespace rtio {
+
+namespace {
+
+constexpr int heap_space_exceeded = 6700;
+
+}  // namespace
+
+statement_state& statement_globals() {
+  static statement_state state;
+  return state;
+}
+
+void statement_descriptor::reset() {
+  if (bytes == nullptr) {
+    bytes = static_cast<unsigned char*>(std::malloc(initial_size));
+    if (bytes == nullptr) rt::raise_runtime_error(heap_space_exceeded, rt::context_none);
+    size = initial_size;
+  }
+  used = 0;
+  cursor = 0;
+}
+
+void statement_descriptor::append(const void* data, std::size_t count) {
+  if (bytes == nullptr) reset();
+  std::size_t wanted = size;
+  while (wanted - used < count + reserve) wanted += growth;
+  if (wanted != size) {
+    void* grown = std::realloc(bytes, wanted);
+    if (grown == nullptr) rt::raise_runtime_error(heap_space_exceeded, rt::context_none);
+    bytes = static_cast<unsigned char*>(grown);
+    size = wanted;
+  }
+  if (count != 0) std::memcpy(bytes + used, data, count);
+  used += count;
+}
+
+void statement_descriptor::take(void* out, std::size_t count) {
+  std::memcpy(out, bytes + cursor, count);
+  cursor += count;
+}
+
+unsigned char statement_descriptor::take_byte() {
+  return bytes[cursor++];
+}
+
+void statement_descriptor::release() {
+  std::free(bytes);
+  bytes = nullptr;
+  size = used = cursor = 0;
+}
+
+}  // namespace rtio
