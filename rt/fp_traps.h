@@ -7,6 +7,8 @@
 // hardware would at its next floating-point instruction.
 #pragma once
 
+#include <cstdint>
+
 namespace rt {
 
 // Sub-codes of the floating-point signal.
@@ -26,6 +28,68 @@ using signal_handler = void (*)(int signal, int sub_code);
 // Actions: default, ignore, or a handler.
 inline const signal_handler signal_default = nullptr;
 void signal_ignore(int, int);
+
+// Platform exception codes that the exception translation knows.
+inline constexpr std::uint32_t exception_access_violation = 0xC0000005;
+inline constexpr std::uint32_t exception_illegal_instruction = 0xC000001D;
+inline constexpr std::uint32_t exception_privileged_instruction = 0xC0000096;
+inline constexpr std::uint32_t exception_float_denormal = 0xC000008D;
+inline constexpr std::uint32_t exception_float_divide_by_zero = 0xC000008E;
+inline constexpr std::uint32_t exception_float_inexact = 0xC000008F;
+inline constexpr std::uint32_t exception_float_invalid = 0xC0000090;
+inline constexpr std::uint32_t exception_float_overflow = 0xC0000091;
+inline constexpr std::uint32_t exception_float_stack_check = 0xC0000092;
+inline constexpr std::uint32_t exception_float_underflow = 0xC0000093;
+
+struct signal_action {
+  std::uint32_t exception_code;
+  int signal;
+  signal_handler action;
+};
+
+// Control-word fields (the x87 layout; see fp_traps.cpp for what they mean here).
+inline constexpr std::uint16_t cw_invalid_mask = 0x0001;
+inline constexpr std::uint16_t cw_denormal_mask = 0x0002;
+inline constexpr std::uint16_t cw_zero_divide_mask = 0x0004;
+inline constexpr std::uint16_t cw_overflow_mask = 0x0008;
+inline constexpr std::uint16_t cw_underflow_mask = 0x0010;
+inline constexpr std::uint16_t cw_precision_mask = 0x0020;
+inline constexpr std::uint16_t cw_precision_control = 0x0300;  // 0x0200: 53-bit significand
+inline constexpr std::uint16_t cw_rounding_control = 0x0C00;   // 0: to nearest
+
+// Process-global floating-point state.
+struct fp_state {
+  std::uint16_t control_word = 0x037F;  // as a process starts: all masked, 64-bit precision
+  std::uint32_t pending_exception = 0;  // exception code waiting for delivery, 0 for none
+  int last_sub_code = 0;                // recorded by fp_trap_handler
+  signal_action signal_action_table[10] = {
+      {exception_access_violation, 11, signal_default},
+      {exception_illegal_instruction, 4, signal_default},
+      {exception_privileged_instruction, 4, signal_default},
+      {exception_float_denormal, signal_floating_point, signal_default},
+      {exception_float_divide_by_zero, signal_floating_point, signal_default},
+      {exception_float_inexact, signal_floating_point, signal_default},
+      {exception_float_invalid, signal_floating_point, signal_default},
+      {exception_float_overflow, signal_floating_point, signal_default},
+      {exception_float_stack_check, signal_floating_point, signal_default},
+      {exception_float_underflow, signal_floating_point, signal_default},
+  };
+};
+fp_state& fp_globals();
+
+// Start-up's floating-point step: the state of a new process, then precision
+// control set to a 53-bit significand and pending exceptions cleared.
+void initialise_fp_package();
+
+// Clears the status (pending exceptions), keeping the control word.
+void clear_fp_status();
+
+// The exception translation: hands a platform exception to the action that
+// signal_action_table holds for it.
+void translate_exception(std::uint32_t exception_code);
+
+// Makes a floating-point exception pending, as the faulting instruction does.
+void raise_fp_exception(std::uint32_t exception_code);
 
 // Stores `action` for every entry of the signal action table with this
 // signal number; returns the previous action.

@@ -6,6 +6,10 @@ namespace rt {
 
 using exit_handler = void (*)();
 
+// Creates the exit-handler table empty (start-up; any earlier entries are
+// dropped).
+void create_exit_handler_table();
+
 // Appends a handler; handlers run last registered first. Returns false when
 // the table cannot grow.
 bool register_exit_handler(exit_handler handler);

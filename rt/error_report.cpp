@@ -1,0 +1,98 @@
+// Run-time error reports: one routine that every failure goes through, and
+// the writer of the report's exact bytes on standard error.
+//
+// A report never allocates and does no floating-point work, so it can be made
+// when memory is exhausted or while a floating-point exception is pending.
+#include "rt/error_report.h"
+
+#include <cstring>
+
+#include "rt/shutdown.h"
+#include "rtio/console_unit.h"
+#include "rtio/record_transport.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int standard_error = 2;
+
+void put(const char* text, long length) {
+  // Unchecked: a report that standard error refuses is lost, the exit stays.
+  rtio::write_handle_bytes(standard_error, text, length);
+}
+
+void put(const char* text) {
+  put(text, static_cast<long>(std::strlen(text)));
+}
+
+// The context text that follows the error number. Only the contexts that
+// this system has are known; any other value is shown like "no statement",
+// without a unit name.
+const char* context_text(int context) {
+  switch (context) {
+    case context_write:
+      return ": WRITE(";
+    case context_read:
+      return ": READ(";
+    case context_math:
+      return ": MATH\r\n- ";
+    default:
+      return "\r\n- ";
+  }
+}
+
+bool shows_unit_name(int context) {
+  return context == context_write || context == context_read;
+}
+
+// The name of the record the statements use; both console records are "CON".
+const char* unit_name() {
+  const rtio::unit_record* record = rtio::console_globals().slots[rtio::first_console_slot];
+  return record != nullptr ? record->name : "CON";
+}
+
+}  // namespace
+
+error_state& error_globals() {
+  static error_state state;
+  return state;
+}
+
+void write_error_report(int number, const char* message, int context) {
+  if (message == nullptr) message = "";
+
+  // The class letter and the number as exactly four digits, e.g. "F6501".
+  char code[5];
+  const int shown = number < 0 ? 0 : number % 10000;
+  code[0] = context == context_math ? 'M' : 'F';
+  code[1] = static_cast<char>('0' + shown / 1000);
+  code[2] = static_cast<char>('0' + shown / 100 % 10);
+  code[3] = static_cast<char>('0' + shown / 10 % 10);
+  code[4] = static_cast<char>('0' + shown % 10);
+
+  put("\r\n", 2);
+  put("run-time error ");
+  put(code, sizeof code);
+  put(context_text(context));
+  if (shows_unit_name(context)) {
+    put(unit_name());
+    put(message[0] != '\0' ? ")\r\n- " : ")\r\n");
+  }
+  put(message);
+  put("\r\n", 2);
+
+  if (error_globals().exit_flag) return;  // exit processing is already under way
+  exit_with_status(1);
+}
+
+void raise_runtime_error(int number, int context) {
+  write_error_report(number, runtime_message(number), context);
+  // Reached only when the exit handler has already begun. Nothing that the
+  // exit handler does can raise an error, so there is no operation to
+  // abandon and return to; the process ends without running the handlers
+  // a second time.
+  quick_exit_with_status(1);
+}
+
+}  // namespace rt

@@ -1,0 +1,18 @@
+// Facts about the process recorded once at start-up.
+#include "rt/process_state.h"
+
+namespace rt {
+
+process_state& process_globals() {
+  static process_state state;
+  return state;
+}
+
+bool is_character_device(int fd) {
+  if (fd < 0 || fd > 2) return true;  // no such standard handle: counts as a device
+  const platform::descriptor_kind kind = process_globals().kinds[fd];
+  return kind == platform::descriptor_kind::character_device ||
+         kind == platform::descriptor_kind::not_open;
+}
+
+}  // namespace rt

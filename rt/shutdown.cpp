@@ -1,0 +1,119 @@
+// Process exit: the exit-handler table, the full and the quick exit and the
+// fatal start-up messages.
+#include "rt/shutdown.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "rtio/record_transport.h"
+
+namespace rt {
+
+namespace {
+
+// The first 32 handlers live in static storage, so registering them cannot
+// fail; beyond that the table moves to the heap and doubles when full.
+constexpr int static_handler_room = 32;
+
+struct exit_handler_table {
+  exit_handler fixed[static_handler_room] = {};
+  exit_handler* entries = fixed;
+  int capacity = static_handler_room;
+  int count = 0;
+};
+
+exit_handler_table& exit_handlers() {
+  static exit_handler_table table;
+  return table;
+}
+
+void release_grown_table(exit_handler_table& table) {
+  if (table.entries != table.fixed) std::free(table.entries);
+  table.entries = table.fixed;
+  table.capacity = static_handler_room;
+}
+
+struct fatal_message {
+  int number;
+  const char* text;
+};
+
+constexpr fatal_message fatal_message_table[] = {
+    {8, "R6008\r\n- not enough space for arguments\r\n"},
+    {9, "R6009\r\n- not enough space for environment\r\n"},
+    {24, "R6024\r\n- not enough space for _onexit/atexit table\r\n"},
+    {26, "R6026\r\n- not enough space for stdio initialization\r\n"},
+    {27, "R6027\r\n- not enough space for lowio initialization\r\n"},
+    {252, "\r\n"},
+    {255, "runtime error "},
+};
+
+const char* fatal_text(int number) {
+  for (const fatal_message& entry : fatal_message_table) {
+    if (entry.number == number) return entry.text;
+  }
+  return "";
+}
+
+void write_fatal(int number) {
+  const char* text = fatal_text(number);
+  // Unchecked, like every write of a fatal message.
+  rtio::write_handle_bytes(2, text, static_cast<long>(std::strlen(text)));
+}
+
+// The platform's exit does not return (the interface declares it so; a
+// virtual call does not carry the attribute to the compiler).
+[[noreturn]] void end_process(int status) {
+  platform::os().exit_process(status);
+  __builtin_unreachable();
+}
+
+}  // namespace
+
+void create_exit_handler_table() {
+  exit_handler_table& table = exit_handlers();
+  release_grown_table(table);
+  table.count = 0;
+}
+
+bool register_exit_handler(exit_handler handler) {
+  exit_handler_table& table = exit_handlers();
+  if (table.count == table.capacity) {
+    const int grown = table.capacity * 2;
+    void* room = std::malloc(sizeof(exit_handler) * static_cast<std::size_t>(grown));
+    if (room == nullptr) return false;
+    auto* entries = static_cast<exit_handler*>(room);
+    std::memcpy(entries, table.entries,
+                sizeof(exit_handler) * static_cast<std::size_t>(table.count));
+    if (table.entries != table.fixed) std::free(table.entries);
+    table.entries = entries;
+    table.capacity = grown;
+  }
+  table.entries[table.count++] = handler;
+  return true;
+}
+
+void exit_with_status(int status) {
+  // Last registered first. Each handler leaves the table before it runs, so
+  // an exit taken from inside a handler does not run it again.
+  exit_handler_table& table = exit_handlers();
+  while (table.count > 0) {
+    const exit_handler handler = table.entries[--table.count];
+    if (handler != nullptr) handler();
+  }
+  release_grown_table(table);
+  // The run-time buffers no stream output, so there is nothing to flush.
+  end_process(status);
+}
+
+void quick_exit_with_status(int status) { end_process(status); }
+
+void fatal_startup_error(int number) {
+  write_fatal(252);
+  write_fatal(255);
+  write_fatal(number);
+  quick_exit_with_status(255);
+}
+
+}  // namespace rt

@@ -1,0 +1,50 @@
+// Process start-up: the entry point and the run-time's initialiser, in their
+// fixed order.
+//
+// Every run starts from fresh state, so that a test process can run the
+// run-time many times against a fake platform.
+#include "rt/startup.h"
+
+#include "rt/error_report.h"
+#include "rt/fp_traps.h"
+#include "rt/process_state.h"
+#include "rt/shutdown.h"
+#include "rtio/console_unit.h"
+
+namespace rt {
+
+void process_entry(platform::os_interface& os, main_program program) {
+  platform::use_os(os);
+  os.prepare_process();
+  error_globals() = error_state{};
+
+  // The outermost exception frame is realised by the exception translation
+  // that deliver_pending_fp_exception runs (fp_traps.cpp): nothing else in
+  // this process raises a platform exception that the run-time handles.
+
+  // The platform word.
+  process_state& process = process_globals();
+  process = process_state{};
+  process.os_version_info = os.version_word();
+
+  // The descriptor table: the kind of each standard descriptor, recorded
+  // once. The heap, the code page, the command line and the environment need
+  // no preparation here: the environment is asked of the platform by name.
+  for (int fd = 0; fd < 3; ++fd) process.kinds[fd] = os.kind_of(fd);
+
+  // The initialisers, in order: the floating-point package (53-bit
+  // precision, nothing pending), the exit-handler table, then the run-time.
+  initialise_fp_package();
+  create_exit_handler_table();
+  runtime_initialise();
+
+  exit_with_status(program());
+}
+
+void runtime_initialise() {
+  // The unit records, the floating-point traps between them, the cleared
+  // floating-point status and the exit handler: see connect_console_units.
+  rtio::connect_console_units();
+}
+
+}  // namespace rt

@@ -1,0 +1,145 @@
+// The console unit: its records, the unit table, the choice of record per
+// statement, and the exit handler that ends the console's last line.
+#include "rtio/console_unit.h"
+
+#include <new>
+
+#include "rt/error_report.h"
+#include "rt/fp_traps.h"
+#include "rt/process_state.h"
+#include "rt/shutdown.h"
+#include "rtio/record_transport.h"
+
+namespace rtio {
+
+namespace {
+
+constexpr int error_heap_exhausted = 6700;
+
+void release(unit_record*& record) {
+  if (record == nullptr) return;
+  delete[] record->buffer;
+  delete record;
+  record = nullptr;
+}
+
+// A console record: "CON", sequential formatted, a 132-byte buffer, empty.
+unit_record* new_console_record(int handle) {
+  auto* record = new (std::nothrow) unit_record;
+  if (record == nullptr) return nullptr;
+  record->buffer = new (std::nothrow) unsigned char[console_buffer_size];
+  if (record->buffer == nullptr) {
+    delete record;
+    return nullptr;
+  }
+  record->name = "CON";
+  record->handle = handle;
+  record->access_kind = 1;
+  record->flags = 0;
+  record->position = 0;
+  record->last_index = -1;
+  record->buffer_size = console_buffer_size;
+  record->carriage_control = true;
+  record->delimiter_none = true;
+  record->non_advancing = false;
+  return record;
+}
+
+[[noreturn]] void out_of_memory() {
+  rt::raise_runtime_error(error_heap_exhausted, rt::context_none);
+}
+
+}  // namespace
+
+console_state& console_globals() {
+  static console_state state;
+  return state;
+}
+
+void connect_console_units() {
+  console_state& units = console_globals();
+  // Records left by an earlier run in the same process (a test) go first.
+  for (unit_record*& slot : units.slots) release(slot);
+
+  // 1. The internal-file unit: no buffer.
+  auto* internal = new (std::nothrow) unit_record;
+  if (internal == nullptr) out_of_memory();
+  internal->name = "internal";
+  internal->access_kind = 0;
+  units.slots[internal_unit_slot] = internal;
+
+  // 2. The first console record, on standard output until a statement
+  // selects it (the handle is set by every selection).
+  unit_record* first = new_console_record(1);
+  if (first == nullptr) out_of_memory();
+  units.slots[first_console_slot] = first;
+
+  // 3. The floating-point control word.
+  rt::install_fp_traps();
+
+  // 4. One shared record when both standard input and output are character
+  // devices; otherwise the first serves input and a second serves output.
+  if (!rt::is_character_device(0) || !rt::is_character_device(1)) {
+    unit_record* output = new_console_record(1);
+    if (output == nullptr) out_of_memory();
+    units.slots[console_output_slot] = output;
+    first->handle = 0;
+  }
+
+  rt::clear_fp_status();
+
+  // 5. The exit handler. Its table holds 32 entries in static storage, so
+  // the first registration cannot fail.
+  rt::register_exit_handler(close_units_at_exit);
+}
+
+unit_record& select_console_unit(direction d) {
+  console_state& units = console_globals();
+  unit_record& first = *units.slots[first_console_slot];
+  unit_record* output = units.slots[console_output_slot];
+  if (d == direction::output) {
+    if (output != nullptr) return *output;
+    first.handle = 1;
+    first.position = 0;  // any input left in the shared buffer is dropped
+    return first;
+  }
+  if (output == nullptr) first.handle = 0;
+  return first;
+}
+
+unit_record& console_output_record() {
+  console_state& units = console_globals();
+  if (unit_record* output = units.slots[console_output_slot]) return *output;
+  unit_record& first = *units.slots[first_console_slot];
+  first.handle = 1;
+  return first;
+}
+
+unit_record& first_console_record() {
+  return *console_globals().slots[first_console_slot];
+}
+
+void close_units_at_exit() {
+  rt::error_state& errors = rt::error_globals();
+  if (errors.exit_flag) return;  // runs once
+  errors.exit_flag = true;
+
+  console_state& units = console_globals();
+  // 2. Units connected by number: none in this program.
+  for (int slot = 1; slot < first_console_slot; ++slot) release(units.slots[slot]);
+
+  // 3. The line end that standard output still owes. Nothing here can raise
+  // an error: a line end is written unchecked.
+  if (units.slots[first_console_slot] != nullptr) {
+    unit_record& output = console_output_record();
+    if (output.has(line_end_owed)) write_handle_bytes(output.handle, "\r\n", 2);
+  }
+
+  // 4. Release the records. The output record of slot 63 goes too, so that
+  // nothing is left when the process ends or (in tests) starts again.
+  release(units.slots[first_console_slot]);
+  release(units.slots[console_output_slot]);
+  release(units.slots[internal_unit_slot]);
+}
+
+}  // namespace rtio
