@@ -1,0 +1,157 @@
+// The whole dialogue on the fake platform, at a terminal and redirected: the
+// bytes on standard output and standard error, the exit status, null values
+// keeping zero, and where an overflowing area ends the run.
+#include "app/alan_hesabi.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dialogue_transcript.h"
+#include "support/fake_os.h"
+
+namespace {
+
+using platform::descriptor_kind;
+using test_support::fake_os;
+
+enum class mode { terminal, file, pipe };
+const mode all_modes[] = {mode::terminal, mode::file, mode::pipe};
+
+const char* mode_name(mode m) {
+  switch (m) {
+    case mode::terminal:
+      return "terminal";
+    case mode::file:
+      return "file";
+    case mode::pipe:
+      return "pipe";
+  }
+  return "?";
+}
+
+// Standard input as the mode delivers it: one read per typed line, or the
+// lines as one stream.
+void feed(fake_os& fake, mode m, const std::vector<std::string>& typed) {
+  if (m == mode::terminal) {
+    for (const std::string& line : typed) fake.type_lines({line + "\n"});
+    return;
+  }
+  fake.kinds[0] = m == mode::file ? descriptor_kind::file : descriptor_kind::pipe;
+  fake.kinds[1] = fake.kinds[0];
+  std::string all;
+  for (const std::string& line : typed) all += line + "\n";
+  fake.feed_file(all);
+}
+
+const std::string overflow_report =
+    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+
+struct run_case {
+  const char* name;
+  std::vector<std::string> typed;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const run_case& c) {
+  return out << c.name;
+}
+std::string case_name(const testing::TestParamInfo<run_case>& row) {
+  return row.param.name;
+}
+
+class Dialogue : public testing::TestWithParam<run_case> {};
+
+TEST_P(Dialogue, Transcript) {
+  const run_case& c = GetParam();
+  for (const mode m : all_modes) {
+    fake_os fake;
+    feed(fake, m, c.typed);
+    EXPECT_EQ(test_support::run_process(fake, app::alan_hesabi), c.status) << mode_name(m);
+    EXPECT_EQ(fake.written(1), c.out) << mode_name(m);
+    EXPECT_EQ(fake.written(2), c.err) << mode_name(m);
+    EXPECT_TRUE(fake.spawns.empty()) << mode_name(m);
+  }
+}
+
+using transcript::normal_run;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Dialogue,
+    testing::Values(
+        run_case{"NormalRun", {"3,4,90", "2,3,60", ""}, normal_run("6.000000", "2.598076"), "", 0},
+        run_case{"OneEightyDegrees",
+                 {"2 3 180", "5 6 30", ""},
+                 normal_run("-2.622683E-07", "7.500000"),
+                 "",
+                 0},
+        run_case{"ZeroDegrees",
+                 {"2 3 0", "2 3 0", ""},
+                 normal_run("0.000000E+00", "0.000000E+00"),
+                 "",
+                 0},
+        run_case{"ValuesOverTwoLines",
+                 {"3,4", "90", "5", "6", "30", ""},
+                 normal_run("6.000000", "7.500000"),
+                 "",
+                 0},
+        // A null value and the items after a slash keep their zero start.
+        run_case{"NullValueKeepsZero",
+                 {"3,,90", "2,3,60", ""},
+                 normal_run("0.000000E+00", "2.598076"),
+                 "",
+                 0},
+        run_case{
+            "SlashLeavesZeros", {"3,4,90", "/", ""}, normal_run("6.000000", "0.000000E+00"), "", 0},
+        run_case{"FirstAreaOverflows",
+                 {"3E19 3E19 90", "3 4 90", ""},
+                 transcript::up_to_second_read(),
+                 overflow_report,
+                 1},
+        run_case{"SecondAreaOverflows",
+                 {"3 4 90", "3E19 3E19 90", ""},
+                 transcript::up_to_results(),
+                 overflow_report,
+                 1},
+        run_case{"LargeAreaInRange",
+                 {"2E19 2E19 90", "1E-30 1E-30 90", ""},
+                 normal_run("2.000000E+38", "0.000000E+00"),
+                 "",
+                 0}),
+    case_name);
+
+// At a terminal the last prompt's line end is written before the program
+// waits for the values; redirected it waits for the next output.
+TEST(Dialogue, PromptLineEndBeforeTheFirstRead) {
+  for (const mode m : all_modes) {
+    fake_os fake;
+    feed(fake, m, {"3,4,90", "2,3,60", ""});
+    std::string before_first_read;
+    fake.write_hook = [&fake, &before_first_read](int fd, const std::string& bytes) {
+      if (fd == 1 && fake.reads == 0) before_first_read += bytes;
+      return platform::transfer_result{static_cast<long>(bytes.size()),
+                                       platform::transfer_error::none};
+    };
+    EXPECT_EQ(test_support::run_process(fake, app::alan_hesabi), 0);
+    std::string expected = transcript::up_to_first_read();
+    if (m != mode::terminal) expected.resize(expected.size() - 2);
+    EXPECT_EQ(before_first_read, expected) << mode_name(m);
+  }
+}
+
+// The reply typed after the two triangles is run through the interpreter.
+TEST(Dialogue, ReplyRunsAsCommand) {
+  for (const mode m : all_modes) {
+    fake_os fake;
+    feed(fake, m, {"3,4,90", "2,3,60", "echo hi  "});
+    EXPECT_EQ(test_support::run_process(fake, app::alan_hesabi), 0);
+    EXPECT_EQ(fake.written(1), normal_run("6.000000", "2.598076")) << mode_name(m);
+    ASSERT_EQ(fake.spawns.size(), 1u) << mode_name(m);
+    EXPECT_EQ(fake.spawns[0].argv, (std::vector<std::string>{"/bin/sh", "-c", "echo hi"}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The triangle procedures: the radian conversion and the area at their exact
+// rounding steps (values as bit patterns), the overflow trap and where it is
+// delivered, and the result line.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/alan_hesabi_mod.h"
+#include "support/fake_os.h"
+
+namespace {
+
+float from_bits(std::uint32_t bits) {
+  return std::bit_cast<float>(bits);
+}
+std::uint32_t to_bits(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
+
+struct radian_case {
+  const char* name;
+  float degrees;
+  std::uint32_t stored;  // the radian value once rounded to single
+};
+
+TEST(DegreesToRadians, StoredValues) {
+  const radian_case rows[] = {
+      {"Ninety", 90.0f, 0x3FC90FDB},  // 1.5707963705062866
+      {"Thirty", 30.0f, 0x3F060A92},  // 0.5235987901687622
+      {"Zero", 0.0f, 0x00000000},
+      {"OneEighty", 180.0f, 0x40490FDB},  // the single-precision pi
+      {"MinusFortyFive", -45.0f, 0xBF490FDB},
+      {"Huge", 1e30f, 0x6E61941B},
+  };
+  for (const radian_case& r : rows) {
+    const float stored = static_cast<float>(app::degrees_to_radians(r.degrees));
+    EXPECT_EQ(to_bits(stored), r.stored) << r.name;
+  }
+}
+
+// Multiplying by the single-precision 1/180 is not dividing by 180: at 90
+// degrees the double result differs from 90 * pi / 180 in its last bits.
+TEST(DegreesToRadians, MultipliesByTheReciprocal) {
+  const double pi_single = static_cast<double>(from_bits(0x40490FDB));
+  const double reciprocal = static_cast<double>(from_bits(0x3BB60B61));
+  EXPECT_EQ(app::degrees_to_radians(90.0f), 90.0 * pi_single * reciprocal);
+  EXPECT_NE(app::degrees_to_radians(90.0f), 90.0 * pi_single / 180.0);
+}
+
+struct area_case {
+  const char* name;
+  float a, b, degrees;
+  std::uint32_t area;
+};
+
+TEST(TriangleArea, RoundedAreas) {
+  const area_case rows[] = {
+      {"ThreeFourNinety", 3, 4, 90, 0x40C00000},      // 6
+      {"FiveSixThirty", 5, 6, 30, 0x40F00000},        // 7.5
+      {"TwoThreeSixty", 2, 3, 60, 0x402646E2},        // 2.598076...
+      {"OneEightyIsNotZero", 2, 3, 180, 0xB48CCDE3},  // -2.6226834e-7: sin of the single pi
+      {"NegativeAngle", 2, 3, -90, 0xC0400000},       // -3
+      {"NegativeSide", -2, 3, 90, 0xC0400000},        // -3
+      {"ZeroAngle", 2, 3, 0, 0x00000000},
+      {"LargeInRange", 2e19f, 2e19f, 90, 0x7F167699},  // about 2e38
+      {"UnderflowIsSilentZero", 1e-30f, 1e-30f, 90, 0x00000000},
+  };
+  for (const area_case& r : rows) {
+    const float angle = static_cast<float>(app::degrees_to_radians(r.degrees));
+    float area = from_bits(0x12345678);
+    app::triangle_area(r.a, r.b, angle, area);
+    EXPECT_EQ(to_bits(area), r.area) << r.name << ": " << area;
+  }
+}
+
+TEST(TriangleArea, HugeAngleStaysWithinHalfTheProduct) {
+  const float angle = static_cast<float>(app::degrees_to_radians(1e30f));
+  float area = 0;
+  app::triangle_area(7, 9, angle, area);
+  EXPECT_LE(std::fabs(area), 31.5f);
+  EXPECT_NE(area, 0.0f);
+}
+
+// The overflow of an area stores nothing and is delivered by the next
+// floating-point work: here the next triangle_area, before it stores.
+float first_area = 0;
+float second_area = 0;
+bool reached_second = false;
+
+int two_areas_first_overflows() {
+  const float right = static_cast<float>(app::degrees_to_radians(90.0f));
+  first_area = 7.0f;
+  second_area = 7.0f;
+  app::triangle_area(3e19f, 3e19f, right, first_area);
+  reached_second = true;
+  app::triangle_area(3, 4, right, second_area);
+  return 0;
+}
+
+TEST(TriangleArea, OverflowDeliveredBeforeTheNextArea) {
+  test_support::fake_os fake;
+  reached_second = false;
+  EXPECT_EQ(test_support::run_process(fake, two_areas_first_overflows), 1);
+  EXPECT_EQ(fake.written(2),
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(fake.written(1), "");
+  EXPECT_TRUE(reached_second) << "the overflowing store itself does not report";
+  EXPECT_EQ(first_area, 7.0f) << "an overflowing store leaves its target unchanged";
+  EXPECT_EQ(second_area, 7.0f) << "the second area is not computed";
+}
+
+int one_result_line() {
+  app::print_triangle_area(1, 6.0f);
+  app::print_triangle_area(2, 1.0e10f);
+  app::print_triangle_area(2, from_bits(0xB48CCDE3));
+  app::print_triangle_area(1, 0.0f);
+  return 0;
+}
+
+TEST(PrintTriangleArea, ResultLines) {
+  test_support::fake_os fake;
+  EXPECT_EQ(test_support::run_process(fake, one_result_line), 0);
+  EXPECT_EQ(fake.written(1),
+            "          1 Nolu ucgenin alani=        6.000000\r\n"
+            "          2 Nolu ucgenin alani=    1.000000E+10\r\n"
+            "          2 Nolu ucgenin alani=   -2.622683E-07\r\n"
+            "          1 Nolu ucgenin alani=    0.000000E+00\r\n");
+}
+
+}  // namespace

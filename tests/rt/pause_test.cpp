@@ -1,0 +1,203 @@
+// The closing pause against the fake platform: the owed line end, the
+// message, how the reply is read at a terminal and from a file, trimming, the
+// two-character rule, and the errors of a redirected reply.
+#include "rt/pause.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rtio/list_write.h"
+#include "support/fake_os.h"
+
+namespace {
+
+using platform::descriptor_kind;
+using platform::transfer_error;
+using test_support::fake_os;
+
+constexpr char message[] = "Programi sonlandirmak icin enter a basiniz.";
+constexpr char row[] = "last row";
+
+// One output record, so that a line end is owed, then the pause.
+int row_then_pause() {
+  rtio::begin_list_write(rtio::default_unit);
+  rtio::write_text_item(row, static_cast<std::int32_t>(sizeof row - 1));
+  rtio::end_list_write();
+  rt::pause_statement(static_cast<int>(sizeof message - 1), message);
+  return 0;
+}
+
+// The bytes standard output receives around a pause that returns: the row,
+// the owed CR LF written by the pause, the message and its CR LF, and the
+// CR LF of the exit handler (the owed flag stays set through the pause).
+const std::string normal_output = std::string(row) + "\r\n" + message + "\r\n" + "\r\n";
+
+std::vector<std::string> started_argv(const fake_os& fake) {
+  if (fake.spawns.empty()) return {};
+  return fake.spawns.front().argv;
+}
+
+struct reply_case {
+  const char* name;
+  std::vector<fake_os::read_step> input;  // what the reads of standard input return
+  std::optional<std::string> command;     // the reply run, if any
+};
+
+std::ostream& operator<<(std::ostream& out, const reply_case& c) {
+  return out << c.name;
+}
+std::string case_name(const testing::TestParamInfo<reply_case>& row_info) {
+  return row_info.param.name;
+}
+
+const std::string long_reply = "echo " + std::string(195, 'a');  // 200 characters
+const std::string reply_127 = "echo " + std::string(122, 'b');   // 127 characters
+
+class TerminalReply : public testing::TestWithParam<reply_case> {};
+
+TEST_P(TerminalReply, ReadsOneLine) {
+  const reply_case& c = GetParam();
+  fake_os fake;  // all three descriptors are character devices
+  fake.input.assign(c.input.begin(), c.input.end());
+  const int status = test_support::run_process(fake, row_then_pause);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fake.written(1), normal_output);
+  EXPECT_EQ(fake.written(2), "");
+  EXPECT_EQ(fake.reads, 1) << "one read of the reply, the rest of the line unread";
+  if (c.command) {
+    EXPECT_EQ(started_argv(fake), (std::vector<std::string>{"/bin/sh", "-c", *c.command}));
+  } else {
+    EXPECT_TRUE(fake.spawns.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalReply,
+    testing::Values(reply_case{"EnterAlone", {{"\n"}}, {}},
+                    reply_case{"BlanksAndTabsOnly", {{" \t  \t\n"}}, {}},
+                    reply_case{"OneCharacterNotRun", {{"x\n"}}, {}},
+                    reply_case{"OneCharacterAfterTrimNotRun", {{"x \t\n"}}, {}},
+                    reply_case{"TwoCharactersRun", {{"ab\n"}}, "ab"},
+                    reply_case{"TrailingBlanksDropped", {{"dir  \n"}}, "dir"},
+                    reply_case{"LeadingBlanksKept", {{"  dir\n"}}, "  dir"},
+                    reply_case{"CrLfLineEnd", {{"dir\r\n"}}, "dir"},
+                    reply_case{
+                        "LongLineGivesFirst126", {{long_reply + "\n"}}, long_reply.substr(0, 126)},
+                    reply_case{"LineOf127Fits", {{reply_127 + "\n"}}, reply_127},
+                    reply_case{"ControlZNotRun", {{"\x1a\n"}}, {}},
+                    reply_case{"TextEndedByEndOfFileKey", {{"ab"}}, "ab"},
+                    reply_case{"EndOfInput", {{"", transfer_error::end_of_input}}, {}},
+                    reply_case{"ReadFailure", {{"", transfer_error::read_failed}}, {}}),
+    case_name);
+
+class RedirectedReply : public testing::TestWithParam<reply_case> {};
+
+TEST_P(RedirectedReply, ReadsThroughTheInputRecord) {
+  const reply_case& c = GetParam();
+  for (const descriptor_kind kind : {descriptor_kind::file, descriptor_kind::pipe}) {
+    fake_os fake;
+    fake.kinds[0] = kind;
+    fake.input.assign(c.input.begin(), c.input.end());
+    const int status = test_support::run_process(fake, row_then_pause);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fake.written(1), normal_output);
+    EXPECT_EQ(fake.written(2), "");
+    if (c.command) {
+      EXPECT_EQ(started_argv(fake), (std::vector<std::string>{"/bin/sh", "-c", *c.command}));
+    } else {
+      EXPECT_TRUE(fake.spawns.empty());
+    }
+  }
+}
+
+const std::string long_line = "echo " + std::string(295, 'c');  // spans three refills
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RedirectedReply,
+    testing::Values(
+        reply_case{"EmptyLine", {{"\n"}}, {}}, reply_case{"EmptyCrLfLine", {{"\r\n"}}, {}},
+        reply_case{"BlanksOnly", {{"   \t\n"}}, {}}, reply_case{"OneCharacter", {{"x\n"}}, {}},
+        reply_case{"LfEnds", {{"ab\nnext line\n"}}, "ab"},
+        reply_case{"CrLfEnds", {{"ab\r\nnext\r\n"}}, "ab"},
+        reply_case{"CrAloneEnds", {{"ab\rX"}}, "ab"},
+        reply_case{"LastLineWithoutLineEnd", {{"ab"}}, "ab"},
+        reply_case{"TrimmedLeadingKept", {{"  dir \t \r\n"}}, "  dir"},
+        reply_case{"LineOf127Kept", {{reply_127 + "\n"}}, reply_127},
+        reply_case{
+            "LongerLineKeepsFirst127", {{long_line + "\nrest\n"}}, long_line.substr(0, 127)}),
+    case_name);
+
+// With the reply redirected and the input at its end, the pause's read fails
+// with the context of the last statement, the output statement.
+TEST(Pause, RedirectedInputErrorsCarryTheWriteContext) {
+  struct row_case {
+    const char* name;
+    std::vector<fake_os::read_step> input;
+    std::string report;
+  };
+  const row_case rows[] = {
+      {"EndOfFile", {}, "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n"},
+      {"ReadFailure",
+       {{"", transfer_error::read_failed}},
+       "\r\nrun-time error F6500: WRITE(CON)\r\n- file not open for reading or file locked\r\n"},
+  };
+  for (const row_case& r : rows) {
+    fake_os fake;
+    fake.kinds[0] = descriptor_kind::file;
+    fake.input.assign(r.input.begin(), r.input.end());
+    EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << r.name;
+    EXPECT_EQ(fake.written(2), r.report) << r.name;
+    // The message was shown; the owed line end follows at exit.
+    EXPECT_EQ(fake.written(1), normal_output) << r.name;
+    EXPECT_TRUE(fake.spawns.empty()) << r.name;
+  }
+}
+
+int pause_without_message() {
+  rt::pause_statement(0, nullptr);
+  return 0;
+}
+
+// Nothing owed before the pause: no line end in front of the message, and
+// none at exit. Without a message the default one is shown.
+TEST(Pause, DefaultMessageAndNothingOwed) {
+  fake_os fake;
+  fake.type_lines({"\n"});
+  EXPECT_EQ(test_support::run_process(fake, pause_without_message), 0);
+  EXPECT_EQ(fake.written(1),
+            "Pause - Please enter a blank line (to continue) or a DOS command.\r\n");
+}
+
+// The message and its line end go out in one write, after the owed line end.
+TEST(Pause, MessageInOneWrite) {
+  fake_os fake;
+  fake.type_lines({"\n"});
+  EXPECT_EQ(test_support::run_process(fake, row_then_pause), 0);
+  std::vector<std::string> writes;
+  for (const auto& [fd, bytes] : fake.write_log) {
+    if (fd == 1) writes.push_back(bytes);
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{row, "\r\n", std::string(message) + "\r\n", "\r\n"}));
+}
+
+// Whatever the command does, or when no interpreter starts, the program ends
+// normally.
+TEST(Pause, CommandOutcomeIgnored) {
+  const platform::spawn_result outcomes[] = {{5, platform::spawn_error::none},
+                                             {-1, platform::spawn_error::not_found},
+                                             {-1, platform::spawn_error::other}};
+  for (const platform::spawn_result outcome : outcomes) {
+    fake_os fake;
+    fake.type_lines({"false\n"});
+    fake.spawn_hook = [outcome](const fake_os::spawn_call&) { return outcome; };
+    EXPECT_EQ(test_support::run_process(fake, row_then_pause), 0);
+    EXPECT_EQ(fake.written(1), normal_output);
+    EXPECT_EQ(fake.written(2), "");
+    EXPECT_EQ(fake.spawns.size(), 1u);
+  }
+}
+
+}  // namespace
