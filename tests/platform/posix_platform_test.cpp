@@ -1,0 +1,168 @@
+// The POSIX implementation of the OS interface on real descriptors: the
+// descriptor kinds, how each transfer failure is classified, and the
+// environment look-up.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+using platform::descriptor_kind;
+using platform::transfer_error;
+
+platform::os_interface& os() {
+  return platform::posix_os();
+}
+
+// A descriptor that closes itself.
+struct fd_guard {
+  int fd;
+  explicit fd_guard(int f) : fd(f) {}
+  ~fd_guard() {
+    if (fd >= 0) ::close(fd);
+  }
+  fd_guard(const fd_guard&) = delete;
+  fd_guard& operator=(const fd_guard&) = delete;
+};
+
+struct pipe_pair {
+  int ends[2] = {-1, -1};
+  pipe_pair() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
+  ~pipe_pair() {
+    for (int fd : ends) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  void close_end(int i) {
+    ::close(ends[i]);
+    ends[i] = -1;
+  }
+};
+
+// A descriptor number that is certainly not open.
+int closed_fd() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return fd;
+}
+
+std::string temp_file() {
+  char name[] = "/tmp/alan_platform_XXXXXX";
+  const int fd = ::mkstemp(name);
+  ::close(fd);
+  return name;
+}
+
+TEST(PosixKinds, EachKindOfDescriptor) {
+  fd_guard null_dev(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(os().kind_of(null_dev.fd), descriptor_kind::character_device);
+
+  const std::string path = temp_file();
+  fd_guard file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(os().kind_of(file.fd), descriptor_kind::file);
+  ::unlink(path.c_str());
+
+  fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_EQ(os().kind_of(dir.fd), descriptor_kind::file);
+
+  pipe_pair p;
+  EXPECT_EQ(os().kind_of(p.ends[0]), descriptor_kind::pipe);
+
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  fd_guard a(pair[0]), b(pair[1]);
+  EXPECT_EQ(os().kind_of(a.fd), descriptor_kind::pipe);
+
+  EXPECT_EQ(os().kind_of(closed_fd()), descriptor_kind::not_open);
+}
+
+TEST(PosixWrite, BytesPassUnchangedInOneCall) {
+  pipe_pair p;
+  const char bytes[] = "a\r\n\x1a\0b";
+  const auto result = os().write(p.ends[1], bytes, sizeof bytes - 1);
+  EXPECT_EQ(result.count, 6);
+  EXPECT_EQ(result.error, transfer_error::none);
+  char got[8] = {};
+  EXPECT_EQ(::read(p.ends[0], got, sizeof got), 6);
+  EXPECT_EQ(std::string(got, 6), std::string(bytes, 6));
+}
+
+TEST(PosixWrite, FailureKinds) {
+  os().prepare_process();  // SIGPIPE ignored: a gone reader fails the write
+
+  fd_guard full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+  EXPECT_EQ(os().write(full.fd, "x", 1).error, transfer_error::no_space);
+
+  const std::string path = temp_file();
+  fd_guard read_only(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const auto refused = os().write(read_only.fd, "x", 1);
+  EXPECT_EQ(refused.error, transfer_error::read_only);
+  EXPECT_EQ(refused.count, -1);
+  ::unlink(path.c_str());
+
+  EXPECT_EQ(os().write(closed_fd(), "x", 1).error, transfer_error::ignored);
+
+  pipe_pair p;
+  p.close_end(0);
+  EXPECT_EQ(os().write(p.ends[1], "x", 1).error, transfer_error::ignored);
+
+  fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_EQ(os().write(dir.fd, "x", 1).error, transfer_error::read_only);
+}
+
+TEST(PosixRead, EndAndFailureKinds) {
+  pipe_pair p;
+  ASSERT_EQ(::write(p.ends[1], "12", 2), 2);
+  char buffer[132];
+  const auto got = os().read(p.ends[0], buffer, sizeof buffer);
+  EXPECT_EQ(got.count, 2);  // what the writer wrote so far, in one call
+  EXPECT_EQ(got.error, transfer_error::none);
+  p.close_end(1);
+  const auto end = os().read(p.ends[0], buffer, sizeof buffer);
+  EXPECT_EQ(end.count, 0);
+  EXPECT_EQ(end.error, transfer_error::end_of_input);
+
+  fd_guard null_dev(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(os().read(null_dev.fd, buffer, sizeof buffer).error, transfer_error::end_of_input);
+
+  fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const auto failed = os().read(dir.fd, buffer, sizeof buffer);
+  EXPECT_EQ(failed.error, transfer_error::read_failed);
+  EXPECT_EQ(failed.count, -1);
+
+  EXPECT_EQ(os().read(closed_fd(), buffer, sizeof buffer).error, transfer_error::read_failed);
+}
+
+TEST(PosixEnvironment, NameIsComparedWithoutRegardToCase) {
+  ::setenv("ALAN_PLATFORM_TEST_VAR", "C:\\x y", 1);
+  ::setenv("ALAN_PLATFORM_TEST", "short", 1);
+  EXPECT_STREQ(os().find_env("alan_platform_test_var"), "C:\\x y");
+  EXPECT_STREQ(os().find_env("Alan_Platform_Test"), "short");
+  EXPECT_EQ(os().find_env("ALAN_PLATFORM_TEST_VA"), nullptr);  // a prefix is not the name
+  EXPECT_EQ(os().find_env(""), nullptr);
+  ::unsetenv("ALAN_PLATFORM_TEST_VAR");
+  ::unsetenv("ALAN_PLATFORM_TEST");
+  EXPECT_EQ(os().find_env("alan_platform_test_var"), nullptr);
+}
+
+TEST(PosixFiles, AttributeQuery) {
+  const std::string path = temp_file();
+  EXPECT_TRUE(os().file_exists(path.c_str()));
+  EXPECT_TRUE(os().file_exists("/tmp"));
+  ::unlink(path.c_str());
+  EXPECT_FALSE(os().file_exists(path.c_str()));
+}
+
+TEST(PosixProcess, PlatformWordIsOfTheNtFamily) {
+  EXPECT_EQ(os().version_word() & 0x8000, 0);
+  EXPECT_EQ(os().family(), platform::command_family::posix);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// A small program that drives the console transport only, for tests at the
+// process boundary. Each argument is one step:
+//   w:TEXT   an output record holding TEXT
+//   r        an input statement that reads one line and then writes the
+//            record "<line>" (the line without its LF)
+//   c:N      an input statement that takes N characters (LF shown as '$')
+//            and writes them as "<...>"
+//   p        the pause's line end: CR LF if standard output owes one
+//   m        a single-precision overflow, then floating-point work
+//   s:N      the full exit with status N
+// The program returns 0 after the last step.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "rt/error_report.h"
+#include "rt/fp_traps.h"
+#include "rt/process_state.h"
+#include "rt/shutdown.h"
+#include "rt/startup.h"
+#include "rtio/console_unit.h"
+#include "rtio/record_transport.h"
+
+namespace {
+
+int step_count = 0;
+char** steps = nullptr;
+
+void write_record(const std::string& text) {
+  rt::error_globals().statement_context = rt::context_write;
+  rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
+  unit.last_index = unit.buffer_size - 1;
+  unit.buffer[0] = ' ';
+  const std::size_t room = static_cast<std::size_t>(unit.buffer_size - 1);
+  const std::size_t n = text.size() < room ? text.size() : room;
+  std::memcpy(unit.buffer + 1, text.data(), n);
+  unit.set(rtio::output_pending);
+  rtio::write_record_chunk(unit, static_cast<int>(n) + 1);
+  unit.set(rtio::line_end_owed);
+  unit.clear(rtio::record_begun);
+}
+
+rtio::unit_record& open_input() {
+  rt::error_globals().statement_context = rt::context_read;
+  rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
+  if (unit.has(rtio::line_end_owed)) {
+    rtio::write_line_end(unit, ' ');
+    unit.clear(rtio::record_begun);
+    unit.last_index = -1;
+  }
+  return unit;
+}
+
+// The end of the input record: at a terminal the rest of the line is
+// dropped; redirected, the input is consumed through the next LF.
+void finish_input(rtio::unit_record& unit, bool at_line_end) {
+  if (rt::is_character_device(0)) {
+    unit.last_index = -1;
+    unit.position = 0;
+  } else if (!at_line_end) {
+    while (rtio::next_input_char(unit) != '\n') {
+    }
+  }
+  unit.clear(rtio::line_end_owed);
+}
+
+void read_line() {
+  rtio::unit_record& unit = open_input();
+  std::string line;
+  for (unsigned char c; (c = rtio::next_input_char(unit)) != '\n';) line += static_cast<char>(c);
+  finish_input(unit, true);
+  write_record("<" + line + ">");
+}
+
+void read_chars(int count) {
+  rtio::unit_record& unit = open_input();
+  std::string text;
+  bool at_line_end = false;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char c = rtio::next_input_char(unit);
+    at_line_end = c == '\n';
+    text += at_line_end ? '$' : static_cast<char>(c);
+  }
+  finish_input(unit, at_line_end);
+  write_record("<" + text + ">");
+}
+
+int run_steps() {
+  for (int i = 0; i < step_count; ++i) {
+    const std::string step = steps[i];
+    const std::string value = step.size() > 2 ? step.substr(2) : std::string();
+    if (step.rfind("w:", 0) == 0) {
+      write_record(value);
+    } else if (step == "r") {
+      read_line();
+    } else if (step.rfind("c:", 0) == 0) {
+      read_chars(std::atoi(value.c_str()));
+    } else if (step == "p") {
+      rtio::unit_record& out = rtio::console_output_record();
+      if (out.has(rtio::line_end_owed)) rtio::write_line_end(out, ' ');
+    } else if (step == "m") {
+      float area = 0;
+      rt::store_single(1e39, area);
+      rt::deliver_pending_fp_exception();
+    } else if (step.rfind("s:", 0) == 0) {
+      rt::exit_with_status(std::atoi(value.c_str()));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  step_count = argc - 1;
+  steps = argv + 1;
+  rt::process_entry(platform::posix_os(), run_steps);
+}

@@ -1,0 +1,420 @@
+// Runs a program as a child process with its standard descriptors set up as
+// a test asks, and captures its output bytes and its exit status.
+//
+// The child's descriptors are always things the harness made: temporary
+// files, pipes, device files, a directory or a pseudo-terminal. Pipes and the
+// terminal are serviced in one poll loop, so standard output and standard
+// error are read together and input is written as the child takes it.
+#include "support/process_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace test_support {
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// Pause between the pieces of a piecewise pipe input, long enough for the
+// child to take each piece in a read of its own.
+constexpr auto piece_pause = std::chrono::milliseconds(100);
+// How long to keep draining output after the child has ended (a grandchild
+// may still hold a descriptor).
+constexpr auto drain_after_exit = std::chrono::seconds(2);
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error("process harness: " + what + ": " + std::strerror(errno));
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+void set_nonblocking(int fd) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// A temporary folder for the files of one run, removed afterwards.
+class scratch_folder {
+ public:
+  scratch_folder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/alan_harness_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
+    path_ = pattern;
+  }
+  ~scratch_folder() {
+    for (const std::string& file : files_) ::unlink(file.c_str());
+    ::rmdir((path_ + "/dir").c_str());
+    ::rmdir(path_.c_str());
+  }
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
+
+  std::string file(const std::string& name) {
+    files_.push_back(path_ + "/" + name);
+    return files_.back();
+  }
+  std::string directory() {
+    const std::string dir = path_ + "/dir";
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) fail("mkdir");
+    return dir;
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+std::string read_whole_file(const std::string& path) {
+  std::string content;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return content;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    content.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+void write_whole_file(const std::string& path, const std::string& content) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) fail("create " + path);
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("write " + path);
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+int open_or_fail(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+  if (fd < 0) fail("open " + path);
+  return fd;
+}
+
+// The pseudo-terminal: echo and output processing off, line input on, no
+// signal keys, no flow control, no erase or kill keys, CR passed as it is.
+void open_terminal(int& master, int& slave) {
+  struct termios mode;
+  std::memset(&mode, 0, sizeof mode);
+  mode.c_iflag = 0;
+  mode.c_oflag = 0;
+  mode.c_cflag = CS8 | CREAD | CLOCAL;
+  mode.c_lflag = ICANON;
+  for (cc_t& c : mode.c_cc) c = _POSIX_VDISABLE;
+  mode.c_cc[VEOF] = 4;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  cfsetispeed(&mode, B38400);
+  cfsetospeed(&mode, B38400);
+  struct winsize size = {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (::openpty(&master, &slave, nullptr, &mode, &size) != 0) fail("openpty");
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+// One captured output channel of the poll loop.
+struct capture {
+  int fd = -1;
+  std::string* into = nullptr;
+  long limit = -1;  // close after this many bytes; -1 reads to the end
+};
+
+// The environment of the child: the test's own, with the spec's changes.
+std::vector<std::string> child_environment(const process_spec& spec) {
+  std::vector<std::string> env;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool dropped = spec.set_environment.count(name) != 0;
+    for (const std::string& unset : spec.unset_environment) dropped = dropped || unset == name;
+    if (!dropped) env.push_back(text);
+  }
+  for (const auto& [name, value] : spec.set_environment) env.push_back(name + "=" + value);
+  return env;
+}
+
+}  // namespace
+
+process_result run_program(const process_spec& spec) {
+  process_result result;
+  scratch_folder scratch;
+
+  // Descriptors for the child (index 0, 1, 2) and the parent's ends.
+  int child_fd[3] = {-1, -1, -1};
+  std::string out_file, err_file;
+  int stdin_writer = -1;  // pipe input, written by the parent
+  int out_reader = -1;    // stdout pipe
+  int err_reader = -1;    // stderr pipe
+  int master = -1, slave = -1;
+
+  const stream_kind kinds[3] = {spec.stdin_kind, spec.stdout_kind, spec.stderr_kind};
+  for (int i = 0; i < 3; ++i) {
+    if (kinds[i] == stream_kind::terminal && master < 0) open_terminal(master, slave);
+  }
+
+  for (int i = 0; i < 3; ++i) {
+    const bool input = i == 0;
+    switch (kinds[i]) {
+      case stream_kind::file:
+        if (input) {
+          const std::string path = scratch.file("stdin");
+          write_whole_file(path, spec.input);
+          child_fd[i] = open_or_fail(path, O_RDONLY);
+        } else {
+          std::string& path = i == 1 ? out_file : err_file;
+          path = scratch.file(i == 1 ? "stdout" : "stderr");
+          child_fd[i] = open_or_fail(path, O_WRONLY | O_CREAT | O_TRUNC);
+        }
+        break;
+      case stream_kind::pipe: {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) fail("pipe");
+        if (input) {
+          child_fd[i] = ends[0];
+          stdin_writer = ends[1];
+        } else {
+          child_fd[i] = ends[1];
+          (i == 1 ? out_reader : err_reader) = ends[0];
+        }
+        break;
+      }
+      case stream_kind::dev_null:
+        child_fd[i] = open_or_fail("/dev/null", input ? O_RDONLY : O_WRONLY);
+        break;
+      case stream_kind::dev_full:
+        child_fd[i] = open_or_fail("/dev/full", input ? O_RDONLY : O_WRONLY);
+        break;
+      case stream_kind::read_only: {
+        const std::string path = scratch.file(i == 0 ? "stdin" : i == 1 ? "stdout" : "stderr");
+        write_whole_file(path, input ? spec.input : std::string());
+        child_fd[i] = open_or_fail(path, O_RDONLY);
+        break;
+      }
+      case stream_kind::directory:
+        child_fd[i] = open_or_fail(scratch.directory(), O_RDONLY | O_DIRECTORY);
+        break;
+      case stream_kind::closed:
+        child_fd[i] = -1;
+        break;
+      case stream_kind::terminal:
+        child_fd[i] = slave;
+        break;
+    }
+  }
+
+  // Everything the child needs is prepared before fork: after it only
+  // async-signal-safe calls are made.
+  std::vector<std::string> argument_text;
+  argument_text.push_back(spec.program);
+  for (const std::string& a : spec.arguments) argument_text.push_back(a);
+  std::vector<char*> argv;
+  for (std::string& a : argument_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_text = child_environment(spec);
+  std::vector<char*> envp;
+  for (std::string& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const char* work_dir = spec.working_directory.empty() ? nullptr : spec.working_directory.c_str();
+
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    ::setsid();  // away from the test's own terminal
+    // Move the sources out of the way first, in case one of them is 0, 1 or 2.
+    int moved[3];
+    for (int i = 0; i < 3; ++i) {
+      moved[i] = child_fd[i] >= 0 ? ::fcntl(child_fd[i], F_DUPFD_CLOEXEC, 10) : -1;
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (moved[i] >= 0) {
+        ::dup2(moved[i], i);
+      } else {
+        ::close(i);
+      }
+    }
+    struct sigaction dfl = {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (work_dir != nullptr && ::chdir(work_dir) != 0) ::_exit(126);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+
+  // The parent keeps only its own ends.
+  for (int i = 0; i < 3; ++i) {
+    if (child_fd[i] >= 0 && child_fd[i] != slave) ::close(child_fd[i]);
+  }
+  close_fd(slave);
+
+  // What is to be written to the child: pipe pieces, or typed terminal input.
+  std::vector<std::string> pieces;
+  int input_fd = -1;
+  if (stdin_writer >= 0) {
+    input_fd = stdin_writer;
+    if (!spec.input_pieces.empty()) {
+      pieces = spec.input_pieces;
+    } else if (!spec.input.empty()) {
+      pieces.push_back(spec.input);
+    }
+  } else if (spec.stdin_kind == stream_kind::terminal && !spec.input.empty()) {
+    input_fd = master;
+    pieces.push_back(spec.input);
+  }
+  std::size_t piece = 0, piece_offset = 0;
+  auto next_piece_at = clock_type::now();
+  if (input_fd >= 0) set_nonblocking(input_fd);
+
+  std::vector<capture> captures;
+  if (out_reader >= 0) captures.push_back({out_reader, &result.out, spec.close_stdout_after});
+  if (err_reader >= 0) captures.push_back({err_reader, &result.err, -1});
+  if (master >= 0) {
+    // The terminal's output: what the child wrote to whichever of standard
+    // output and standard error is the terminal.
+    std::string* into = spec.stdout_kind == stream_kind::terminal ? &result.out : &result.err;
+    captures.push_back({master, into, -1});
+  }
+  // Closing the terminal's master also ends the typed input.
+  auto close_capture = [&](capture& c) {
+    if (c.fd == master) {
+      if (input_fd == master) input_fd = -1;
+      master = -1;
+    }
+    close_fd(c.fd);
+  };
+  for (capture& c : captures) {
+    set_nonblocking(c.fd);
+    if (c.limit == 0) close_capture(c);
+  }
+
+  const auto deadline =
+      clock_type::now() + std::chrono::milliseconds(static_cast<long>(spec.timeout_seconds * 1000));
+  bool reaped = false;
+  int wait_status = 0;
+  auto reaped_at = clock_type::now();
+
+  for (;;) {
+    if (!reaped) {
+      const pid_t done = ::waitpid(pid, &wait_status, WNOHANG);
+      if (done == pid) {
+        reaped = true;
+        reaped_at = clock_type::now();
+      }
+    }
+    bool open_captures = false;
+    for (const capture& c : captures) open_captures = open_captures || c.fd >= 0;
+    const auto now = clock_type::now();
+    if (reaped && (!open_captures || now - reaped_at > drain_after_exit)) break;
+    if (now > deadline) {
+      ::kill(pid, SIGKILL);
+      result.timed_out = true;
+      if (!reaped) {
+        while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+        }
+        reaped = true;
+      }
+      break;
+    }
+
+    // Input: the current piece, once its time has come.
+    const bool input_due = input_fd >= 0 && piece < pieces.size() && now >= next_piece_at;
+    if (input_fd >= 0 && input_fd != master && piece >= pieces.size()) {
+      close_fd(stdin_writer);  // all written: the child sees the end
+      input_fd = -1;
+    }
+
+    std::vector<pollfd> fds;
+    for (const capture& c : captures) {
+      if (c.fd >= 0) fds.push_back({c.fd, POLLIN, 0});
+    }
+    const bool input_shares_master = input_due && input_fd == master;
+    if (input_due && !input_shares_master) fds.push_back({input_fd, POLLOUT, 0});
+    for (pollfd& p : fds) {
+      if (input_shares_master && p.fd == master) p.events |= POLLOUT;
+    }
+    const int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), 20);
+    if (ready < 0 && errno != EINTR) fail("poll");
+    if (ready <= 0) continue;
+
+    for (const pollfd& p : fds) {
+      if ((p.revents & POLLOUT) != 0 && input_due && p.fd == input_fd) {
+        const std::string& text = pieces[piece];
+        const ssize_t n = ::write(input_fd, text.data() + piece_offset, text.size() - piece_offset);
+        if (n > 0) {
+          piece_offset += static_cast<std::size_t>(n);
+          if (piece_offset == text.size()) {
+            ++piece;
+            piece_offset = 0;
+            next_piece_at = clock_type::now() + piece_pause;
+          }
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+          piece = pieces.size();  // the child has gone: drop the rest
+        }
+      } else if ((p.revents & POLLERR) != 0 && p.fd == input_fd && input_fd != master) {
+        piece = pieces.size();
+      }
+      if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      for (capture& c : captures) {
+        if (c.fd != p.fd || c.fd < 0) continue;
+        char chunk[4096];
+        std::size_t want = sizeof chunk;
+        if (c.limit >= 0) {
+          want = std::min(want, static_cast<std::size_t>(c.limit) - c.into->size());
+        }
+        const ssize_t n = ::read(c.fd, chunk, want);
+        if (n > 0) {
+          c.into->append(chunk, static_cast<std::size_t>(n));
+          if (c.limit >= 0 && static_cast<long>(c.into->size()) >= c.limit) close_capture(c);
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+          // End of the pipe, or EIO once the terminal's last user has gone.
+          close_capture(c);
+        }
+      }
+    }
+  }
+
+  for (capture& c : captures) close_fd(c.fd);
+  close_fd(stdin_writer);
+  close_fd(master);
+
+  if (WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    result.signal = WTERMSIG(wait_status);
+  }
+  if (!out_file.empty()) result.out = read_whole_file(out_file);
+  if (!err_file.empty()) result.err = read_whole_file(err_file);
+  return result;
+}
+
+}  // namespace test_support
