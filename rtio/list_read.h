@@ -5,8 +5,8 @@
 
 namespace rtio {
 
-int begin_list_read(int unit);      // unit: rtio::default_unit
-int read_real4_item(float* item);   // transfers one value into *item
+int begin_list_read(int unit);     // unit: rtio::default_unit
+int read_real4_item(float* item);  // transfers one value into *item
 int end_list_read();
 
 // The console unit's input record end: on a terminal the rest of the buffer
