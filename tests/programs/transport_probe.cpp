@@ -27,16 +27,23 @@ namespace {
 int step_count = 0;
 char** steps = nullptr;
 
+// An output record: its carriage-control blank and the text, written in
+// 132-byte chunks when it does not fit the buffer.
 void write_record(const std::string& text) {
   rt::error_globals().statement_context = rt::context_write;
   rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
   unit.last_index = unit.buffer_size - 1;
-  unit.buffer[0] = ' ';
-  const std::size_t room = static_cast<std::size_t>(unit.buffer_size - 1);
-  const std::size_t n = text.size() < room ? text.size() : room;
-  std::memcpy(unit.buffer + 1, text.data(), n);
-  unit.set(rtio::output_pending);
-  rtio::write_record_chunk(unit, static_cast<int>(n) + 1);
+  const std::string record = " " + text;
+  int filled = 0;
+  for (const char c : record) {
+    if (filled == unit.buffer_size) {
+      rtio::write_record_chunk(unit, filled);
+      filled = 0;
+    }
+    unit.buffer[filled++] = static_cast<unsigned char>(c);
+    unit.set(rtio::output_pending);
+  }
+  rtio::write_record_chunk(unit, filled);
   unit.set(rtio::line_end_owed);
   unit.clear(rtio::record_begun);
 }

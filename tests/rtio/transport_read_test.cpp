@@ -1,0 +1,322 @@
+// The input side of the record transport against the fake platform: refill
+// chunking, the appended LF, the terminal's line limit and Ctrl-Z, pipes
+// read to the end of their line, and read failures.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rt/error_report.h"
+#include "rtio/console_unit.h"
+#include "rtio/record_transport.h"
+#include "support/fake_os.h"
+
+namespace {
+
+using platform::descriptor_kind;
+using platform::transfer_error;
+using test_support::fake_os;
+
+std::function<void()> body;
+int run_body() {
+  body();
+  return 0;
+}
+
+int run(fake_os& os, std::function<void()> steps) {
+  body = std::move(steps);
+  return test_support::run_process(os, run_body);
+}
+
+rtio::unit_record& input_unit() {
+  rt::error_globals().statement_context = rt::context_read;
+  return rtio::select_console_unit(rtio::direction::input);
+}
+
+// Takes `count` bytes through next_input_char.
+std::string take(int count) {
+  rtio::unit_record& unit = input_unit();
+  std::string got;
+  for (int i = 0; i < count; ++i) got += static_cast<char>(rtio::next_input_char(unit));
+  return got;
+}
+
+// Takes bytes up to and including the next LF.
+std::string take_line() {
+  rtio::unit_record& unit = input_unit();
+  std::string got;
+  for (char c = 0; c != '\n';) got += c = static_cast<char>(rtio::next_input_char(unit));
+  return got;
+}
+
+const char* const end_of_file_report =
+    "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n";
+const char* const overflow_report =
+    "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n";
+const char* const read_failed_report =
+    "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file locked\r\n";
+
+TEST(TransportRefill, OneFileReadHoldsBothLines) {
+  fake_os os;
+  os.kinds[0] = descriptor_kind::file;
+  os.feed_file("3 4 90\r\n5 6 30\r\n");
+  std::string first, second;
+  int reads_after = 0;
+  EXPECT_EQ(run(os,
+                [&] {
+                  first = take_line();
+                  second = take_line();
+                  reads_after = os.reads;
+                }),
+            0);
+  EXPECT_EQ(first, "3 4 90\r\n");
+  EXPECT_EQ(second, "5 6 30\r\n");
+  EXPECT_EQ(reads_after, 1);
+}
+
+TEST(TransportRefill, LastLineWithoutLineEndGetsAnLf) {
+  fake_os os;
+  os.kinds[0] = descriptor_kind::file;
+  os.feed_file("7 8");
+  std::string got;
+  int last_index = 0;
+  run(os, [&] {
+    got = take(4);
+    last_index = rtio::first_console_record().last_index;
+  });
+  EXPECT_EQ(got, "7 8\n");
+  EXPECT_EQ(last_index, 3);
+}
+
+TEST(TransportRefill, LongFileLineContinuesInTheNextChunk) {
+  fake_os os;
+  os.kinds[0] = descriptor_kind::file;
+  const std::string line(300, '7');
+  os.feed_file(line);
+  std::string got;
+  EXPECT_EQ(run(os, [&] { got = take(301); }), 0);
+  EXPECT_EQ(got, line + "\n");  // 132 + 132 + 36, then the appended LF
+  EXPECT_EQ(os.reads, 3);
+}
+
+TEST(TransportRefill, ExhaustedBufferIsRefilledOnlyWhenAsked) {
+  fake_os os;
+  os.type_lines({"ab\n", "cd\n"});
+  std::vector<int> reads;
+  run(os, [&] {
+    take(3);
+    reads.push_back(os.reads);
+    take(1);
+    reads.push_back(os.reads);
+  });
+  EXPECT_EQ(reads, (std::vector<int>{1, 2}));
+}
+
+// What a refill of standard input makes of one chunk, by the kind of input.
+struct chunk_case {
+  const char* name;
+  descriptor_kind kind;
+  std::string chunk;
+  int status;
+  const char* report;  // expected on standard error; empty when accepted
+};
+
+class TransportChunk : public testing::TestWithParam<chunk_case> {};
+
+TEST_P(TransportChunk, Refill) {
+  const chunk_case& c = GetParam();
+  fake_os os;
+  os.kinds[0] = c.kind;
+  os.input.push_back({c.chunk, transfer_error::none});
+  std::string got;
+  const int status = run(os, [&] { got = take_line(); });
+  EXPECT_EQ(status, c.status);
+  EXPECT_EQ(os.written(2), c.report);
+  if (c.status == 0) {
+    EXPECT_EQ(got, c.chunk);  // the whole line, its LF included
+  }
+}
+
+const std::string chars(int n) {
+  return std::string(static_cast<std::size_t>(n), 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransportChunk,
+    testing::Values(
+        // A terminal takes at most 130 characters before the line end.
+        chunk_case{"Terminal130", descriptor_kind::character_device, chars(130) + "\n", 0, ""},
+        chunk_case{"Terminal131", descriptor_kind::character_device, chars(131) + "\n", 1,
+                   overflow_report},
+        chunk_case{"Terminal130CrLf", descriptor_kind::character_device, chars(130) + "\r\n", 0,
+                   ""},
+        chunk_case{"TerminalFullNoLineEnd", descriptor_kind::character_device, chars(132), 1,
+                   overflow_report},
+        chunk_case{"Terminal131CrLf", descriptor_kind::character_device, chars(131) + "\r\n", 1,
+                   overflow_report},
+        chunk_case{"Terminal131ThenEndKey", descriptor_kind::character_device, chars(131), 1,
+                   overflow_report},
+        // Ctrl-Z directly before the line end is end of file at a terminal.
+        chunk_case{"TerminalCtrlZ", descriptor_kind::character_device, "\x1a\n", 1,
+                   end_of_file_report},
+        chunk_case{"TerminalValuesThenCtrlZ", descriptor_kind::character_device, "3 4\x1a\n", 1,
+                   end_of_file_report},
+        chunk_case{"TerminalCtrlZCrLf", descriptor_kind::character_device, "3 4\x1a\r\n", 1,
+                   end_of_file_report},
+        chunk_case{"TerminalCtrlZNotLast", descriptor_kind::character_device,
+                   "\x1a"
+                   "4\n",
+                   0, ""},
+        chunk_case{"TerminalCtrlZThenEndKey", descriptor_kind::character_device, "3\x1a", 1,
+                   end_of_file_report},
+        chunk_case{"ClosedInputIsADevice", descriptor_kind::not_open, chars(131) + "\n", 1,
+                   overflow_report},
+        // Files: a full chunk is normal; Ctrl-Z counts three bytes from the end.
+        chunk_case{"File131", descriptor_kind::file, chars(131) + "\n", 0, ""},
+        chunk_case{"FileCtrlZCrLf", descriptor_kind::file, "1 2\x1a\r\n", 1, end_of_file_report},
+        chunk_case{"FileCtrlZBeforeLfOnly", descriptor_kind::file, "1 2\x1a\n", 0, ""},
+        chunk_case{"FileCtrlZDiscardsTheChunk", descriptor_kind::file, "3 4 90\r\n5\x1a\r\n", 1,
+                   end_of_file_report},
+        chunk_case{"PipeCtrlZCrLf", descriptor_kind::pipe, "\x1a\r\n", 1, end_of_file_report},
+        chunk_case{"Pipe131", descriptor_kind::pipe, chars(131) + "\n", 0, ""}),
+    [](const testing::TestParamInfo<chunk_case>& p) { return p.param.name; });
+
+TEST(TransportRefill, CtrlZLineValuesAreNotUsed) {
+  fake_os os;
+  os.type_lines({"3 4\x1a\n"});
+  std::string got;
+  run(os, [&] { got = take(1); });
+  EXPECT_EQ(got, "");
+  EXPECT_EQ(os.written(2), end_of_file_report);
+}
+
+TEST(TransportRefill, EndOfInputSetsTheFlagAndRaises6501) {
+  fake_os os;
+  bool flag = false;
+  os.write_hook = [&](int fd, const std::string& bytes) -> platform::transfer_result {
+    if (fd == 2 && rtio::console_globals().slots[rtio::first_console_slot] != nullptr) {
+      flag = rtio::first_console_record().has(rtio::end_of_file);
+    }
+    return {static_cast<long>(bytes.size()), transfer_error::none};
+  };
+  EXPECT_EQ(run(os, [] { take(1); }), 1);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(os.written(2), end_of_file_report);
+}
+
+struct read_failure_case {
+  const char* name;
+  transfer_error error;
+  const char* report;
+};
+
+class TransportReadFailure : public testing::TestWithParam<read_failure_case> {};
+
+TEST_P(TransportReadFailure, Raises) {
+  const read_failure_case& c = GetParam();
+  for (descriptor_kind kind :
+       {descriptor_kind::character_device, descriptor_kind::file, descriptor_kind::pipe}) {
+    fake_os os;
+    os.kinds[0] = kind;
+    os.input.push_back({"", c.error});
+    EXPECT_EQ(run(os, [] { take(1); }), 1);
+    EXPECT_EQ(os.written(2), c.report);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransportReadFailure,
+    testing::Values(
+        read_failure_case{"ReadFailed", transfer_error::read_failed, read_failed_report},
+        read_failure_case{"EndOfInput", transfer_error::end_of_input, end_of_file_report}),
+    [](const testing::TestParamInfo<read_failure_case>& p) { return p.param.name; });
+
+TEST(TransportRefill, ReportCarriesTheLastStatementContext) {
+  fake_os os;
+  run(os, [] {
+    rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
+    rt::error_globals().statement_context = rt::context_write;
+    rtio::next_input_char(unit);
+  });
+  EXPECT_EQ(os.written(2), "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n");
+}
+
+// Pipes: a line written in pieces is read whole.
+struct pipe_case {
+  const char* name;
+  descriptor_kind kind;
+  std::vector<std::string> pieces;
+  std::vector<std::string> lines;  // what successive line reads return
+  int reads;                       // read calls for them
+};
+
+class TransportPipe : public testing::TestWithParam<pipe_case> {};
+
+TEST_P(TransportPipe, Lines) {
+  const pipe_case& c = GetParam();
+  fake_os os;
+  os.kinds[0] = c.kind;
+  for (const std::string& piece : c.pieces) os.input.push_back({piece, transfer_error::none});
+  std::vector<std::string> got;
+  int reads = 0;
+  EXPECT_EQ(run(os,
+                [&] {
+                  for (std::size_t i = 0; i < c.lines.size(); ++i) got.push_back(take_line());
+                  reads = os.reads;
+                }),
+            0);
+  EXPECT_EQ(got, c.lines);
+  EXPECT_EQ(reads, c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransportPipe,
+    testing::Values(
+        pipe_case{"PiecesMakeOneLine", descriptor_kind::pipe, {"12", "34\n"}, {"1234\n"}, 2},
+        pipe_case{
+            "FilePiecesStaySeparate", descriptor_kind::file, {"12", "34\n"}, {"12\n", "34\n"}, 2},
+        pipe_case{"TwoLinesInOneRead", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 1},
+        pipe_case{
+            "PiecesUntilLfThenRest", descriptor_kind::pipe, {"1", "\n2", "\n"}, {"1\n", "2\n"}, 3},
+        pipe_case{"EndAfterAPiece", descriptor_kind::pipe, {"12"}, {"12\n"}, 2},
+        pipe_case{"FullBufferEndsTheRefill",
+                  descriptor_kind::pipe,
+                  {std::string(100, '5'), std::string(100, '6') + "\n"},
+                  {std::string(100, '5') + std::string(100, '6') + "\n"},
+                  3}),
+    [](const testing::TestParamInfo<pipe_case>& p) { return p.param.name; });
+
+TEST(TransportPipe, FullChunkStopsReadingAt132Bytes) {
+  fake_os os;
+  os.kinds[0] = descriptor_kind::pipe;
+  os.input.push_back({std::string(100, '5'), transfer_error::none});
+  os.input.push_back({std::string(100, '6') + "\n", transfer_error::none});
+  int last_index = 0, reads = 0;
+  run(os, [&] {
+    take(1);
+    last_index = rtio::first_console_record().last_index;
+    reads = os.reads;
+  });
+  EXPECT_EQ(last_index, 131);
+  EXPECT_EQ(reads, 2);
+}
+
+TEST(TransportPipe, FailureAfterAPieceKeepsWhatIsHeld) {
+  fake_os os;
+  os.kinds[0] = descriptor_kind::pipe;
+  os.input.push_back({"12", transfer_error::none});
+  os.input.push_back({"", transfer_error::read_failed});
+  std::string got;
+  EXPECT_EQ(run(os,
+                [&] {
+                  got = take_line();
+                  take(1);
+                }),
+            1);
+  EXPECT_EQ(got, "12\n");
+  EXPECT_EQ(os.written(2), end_of_file_report);  // the failure was met; then the end
+}
+
+}  // namespace
