@@ -1,0 +1,285 @@
+// The decimal-to-real conversion: the texts and results of its table, the
+// reading machine's corners, the roundings, and a seeded sample compared with
+// the exact reference.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "edit/decimal_parse.h"
+#include "edit/decimal_to_real.h"
+#include "tests/edit/decimal_reference.h"
+#include "tests/edit/decimal_text_generator.h"
+
+namespace {
+
+struct text_case {
+  const char* text;
+  int error;
+  std::uint32_t bits;  // the stored binary32 pattern when error is 0
+};
+
+std::string describe(const edit::real_conversion& r) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "error %d bits %08x", r.error,
+                std::bit_cast<std::uint32_t>(r.value));
+  return buffer;
+}
+
+void expect_conversion(const std::vector<text_case>& cases) {
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    const edit::real_conversion r = edit::decimal_to_real(text.data(), text.size());
+    SCOPED_TRACE("text \"" + text + "\" gave " + describe(r));
+    EXPECT_EQ(r.error, c.error);
+    if (c.error == 0 && r.error == 0) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), c.bits);
+    }
+  }
+}
+
+TEST(DecimalToReal, TableOfThePart) {
+  expect_conversion({
+      {"3", 0, 0x40400000},
+      {"90", 0, 0x42B40000},
+      {"0.1", 0, 0x3DCCCCCD},
+      {".5", 0, 0x3F000000},
+      {"5.", 0, 0x40A00000},
+      {"-2.5", 0, 0xC0200000},
+      {"+7", 0, 0x40E00000},
+      {"007", 0, 0x40E00000},
+      {"1E5", 0, 0x47C35000},
+      {"1e5", 0, 0x47C35000},
+      {"1D5", 0, 0x47C35000},
+      {"1d5", 0, 0x47C35000},
+      {"1E+5", 0, 0x47C35000},
+      {"1E05", 0, 0x47C35000},
+      {"1.5+3", 0, 0x44BB8000},
+      {"1.5-3", 0, 0x3AC49BA6},
+      {"-0", 0, 0x80000000},
+      {"-1E-50", 0, 0x80000000},
+      {"0E99999", 0, 0x00000000},
+      {"16777217", 0, 0x4B800000},
+      {"16777219", 0, 0x4B800002},
+      {"1.0000000596046448", 0, 0x3F800000},
+      {"3.4028234E38", 0, 0x7F7FFFFF},
+      {"3.4028234663852890E38", 0, 0x7F7FFFFF},
+      {"3.4028234663852892E38", 6104, 0},
+      {"1E-40", 0, 0x000116C2},
+      {"8E-46", 0, 0x00000001},
+      {"7E-46", 0, 0x00000000},
+      {"1E-400", 0, 0x00000000},
+      {"1E-6000", 0, 0x00000000},
+      {"3.4028235E38", 6104, 0},
+      {"1E39", 6104, 0},
+      {"-1E39", 6104, 0},
+      {"1E309", 6102, 0},
+      {"1E5201", 6102, 0},
+      {"1E400X", 6102, 0},
+      {"1E39X", 6103, 0},
+      {"abc", 6103, 0},
+      {".", 6103, 0},
+      {"+", 6103, 0},
+      {"-", 6103, 0},
+      {"E5", 6103, 0},
+      {"1E", 6103, 0},
+      {"1E+", 6103, 0},
+      {"1+", 6103, 0},
+      {"1.2.3", 6103, 0},
+      {"3Q2", 6103, 0},
+  });
+}
+
+TEST(DecimalToReal, MantissaForms) {
+  expect_conversion({
+      {"0", 0, 0x00000000},   {"+0", 0, 0x00000000},     {"-.0", 0, 0x80000000},
+      {"0.", 0, 0x00000000},  {"00.000", 0, 0x00000000}, {"-0.0E5", 0, 0x80000000},
+      {"0.5", 0, 0x3F000000}, {"-.25", 0, 0xBE800000},   {"000.0625", 0, 0x3D800000},
+      {"100", 0, 0x42C80000}, {"1.E1", 0, 0x41200000},   {"0.E1", 0, 0x00000000},
+      {"0+5", 0, 0x00000000}, {"0E1", 0, 0x00000000},    {"+.", 6103, 0},
+      {"-.E5", 6103, 0},      {"+-1", 6103, 0},          {"--1", 6103, 0},
+      {"..5", 6103, 0},       {"1..", 6103, 0},          {"1,", 6103, 0},
+      {"5 ", 6103, 0},        {"x1", 6103, 0},
+  });
+}
+
+TEST(DecimalToReal, ExponentForms) {
+  expect_conversion({
+      {"1E-5", 0, 0x3727C5AC},
+      {"1e-05", 0, 0x3727C5AC},
+      {"1-5", 0, 0x3727C5AC},
+      {"1D-0005", 0, 0x3727C5AC},
+      {"2.5+0", 0, 0x40200000},
+      {"2.5E0", 0, 0x40200000},
+      {"2.5E000", 0, 0x40200000},
+      {"25-1", 0, 0x40200000},
+      {".25+1", 0, 0x40200000},
+      {"1E-", 6103, 0},
+      {"1E+-1", 6103, 0},
+      {"1EE1", 6103, 0},
+      {"1E1E1", 6103, 0},
+      {"1E1.", 6103, 0},
+      {"1+1+1", 6103, 0},
+      {"1-", 6103, 0},
+      {"1E+X", 6103, 0},
+      {"1E5201X", 6102, 0},  // overflow before junk, also at the exponent limit
+      {"1E-5201", 0, 0},
+      {"-1E-5201", 0, 0x80000000},
+      {"1E99999999999999999999", 6102, 0},
+      {"1E-99999999999999999999", 0, 0},
+      {"0.0001E5201", 6102, 0},  // E = 5197: within the limit, overflows binary64
+  });
+}
+
+TEST(DecimalToReal, SignificantDigitLimit) {
+  expect_conversion({
+      // 24 digits take part, the 25th and later are dropped.
+      {"1.00000000000000000000000", 0, 0x3F800000},
+      {"100000000000000000000000000000", 0, 0x6FA18F08},  // 1E29
+      // Around the binary64 midpoint 1.0000000596046448864129274625...: the
+      // 24-digit text above it rounds up twice; the 25-digit one above it is
+      // cut to 24 digits below it, rounds to the binary32 tie and goes to even.
+      {"1.00000005960464488641293", 0, 0x3F800001},
+      {"1.000000059604644886412928", 0, 0x3F800000},
+      {"10000000596046448864129300000", 0, 0x6E013F3A},     // trailing zeros past the 24th
+      {"0.000000000000000000000000000001", 0, 0x0DA24260},  // leading zeros are not significant
+  });
+}
+
+TEST(DecimalToReal, DoubleRoundingTiesGoTowardZero) {
+  // 2^53 + 3 * 2^29 is the binary32 midpoint between 2^53 + 2^30 and
+  // 2^53 + 2^31; one below it is an exact binary64 half, which goes toward
+  // zero and so below the binary32 midpoint (to even it would land on the
+  // midpoint and go up to 2^53 + 2^31).
+  expect_conversion({
+      {"9007200865353727", 0, 0x5A000001},
+      {"9007200865353728", 0, 0x5A000002},           // the binary32 midpoint itself: to even
+      {"9007200865353729", 0, 0x5A000002},           // a binary64 half above it
+      {"9007199254740993", 0, 0x5A000000},           // 2^53 + 1: a binary64 half, toward zero
+      {"1.00000005960464477539062", 0, 0x3F800000},  // below the binary32 tie 1 + 2^-24
+      {"1.00000005960464477539063", 0, 0x3F800000},  // above it, within half a binary64 unit
+      {"1.00000005960464488641292", 0, 0x3F800000},  // below the binary64 midpoint above the tie
+      {"1.0000000596046449", 0, 0x3F800001},
+  });
+}
+
+TEST(DecimalToReal, SubnormalsAndSignedZeros) {
+  expect_conversion({
+      {"1.401298464324817E-45", 0, 0x00000001},
+      {"-1.401298464324817E-45", 0, 0x80000001},
+      {"7.006492321624085E-46", 0, 0x00000000},  // below half the least subnormal
+      {"7.006492321624087E-46", 0, 0x00000001},  // above it
+      {"1.1754942E-38", 0, 0x007FFFFF},
+      {"1.17549435E-38", 0, 0x00800000},
+      {"-1E-46", 0, 0x80000000},
+  });
+}
+
+TEST(DecimalToReal, RangeLimitH) {
+  expect_conversion({
+      {"340282346638528859811704183484516925440", 0, 0x7F7FFFFF},
+      {"-3.4028234663852890E38", 0, 0xFF7FFFFF},
+      {"-3.4028234663852892E38", 6104, 0},
+      // 2^1024 - 2^970, the binary64 overflow midpoint, goes down; above it overflows.
+      {"1.797693134862315807937289714053E308", 6104, 0},
+      {"1.797693134862315807937290E308", 6102, 0},
+      {"1.7976931348623157E308", 6104, 0},
+      {"1.8E308", 6102, 0},
+  });
+}
+
+TEST(DecimalToReal, LongTexts) {
+  // Hundreds of digits and a huge exponent: bounded, exact where it matters.
+  std::string many(300, '9');  // 24 nines times 10^276: a binary64 value beyond H
+  expect_conversion({{many.c_str(), 6104, 0}});
+  std::string more(400, '9');
+  expect_conversion({{more.c_str(), 6102, 0}});
+  std::string small = "0." + std::string(250, '0') + "1";
+  expect_conversion({{small.c_str(), 0, 0}});
+  std::string ones = "1." + std::string(500, '0') + "1E-3";
+  expect_conversion({{ones.c_str(), 0, 0x3A83126F}});
+  std::string exponent = "1E-" + std::string(1000, '9');
+  expect_conversion({{exponent.c_str(), 0, 0}});
+}
+
+TEST(DecimalToReal, LeadingSpaceIsSkipped) {
+  expect_conversion({{" 5", 0, 0x40A00000}, {"\t\r\n-5", 0, 0xC0A00000}, {" ", 6103, 0}});
+}
+
+TEST(DecimalToReal, TextIsBoundedByItsLength) {
+  const char text[] = "12345";
+  const edit::real_conversion r = edit::decimal_to_real(text, 2);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), 0x41400000u);  // 12
+}
+
+TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
+  // Formatted input: the scale factor applies without an exponent, the
+  // implied decimals without a point; a bare-sign exponent can be refused.
+  const auto parse = [](const char* t, int scale, int implied, bool bare) {
+    return edit::parse_decimal(t, std::strlen(t), scale, implied, bare);
+  };
+  edit::parsed_decimal p = parse("125", 0, 2, true);
+  EXPECT_EQ(static_cast<int>(p.digits), 125);
+  EXPECT_EQ(p.exponent, -2);
+  p = parse("1.25", 0, 2, true);
+  EXPECT_EQ(p.exponent, -2);
+  p = parse("125", 3, 0, true);
+  EXPECT_EQ(p.exponent, 3);
+  p = parse("125E1", 3, 0, true);
+  EXPECT_EQ(p.exponent, 1);
+  p = parse("1.5+3", 0, 0, false);
+  EXPECT_EQ(p.end, 3u);
+  EXPECT_EQ(p.exponent, -1);
+  p = parse("1.5+3", 0, 0, true);
+  EXPECT_EQ(p.end, 5u);
+  EXPECT_EQ(p.exponent, 2);
+}
+
+TEST(ParseDecimal, EndPositions) {
+  struct row {
+    const char* text;
+    std::size_t end;
+    bool no_digits;
+  };
+  const row rows[] = {
+      {"1E+", 1, false},  {"1.5-", 3, false}, {"-.", 0, true},       {"+x", 0, true},
+      {"  +", 2, true},   {"0x", 1, false},   {"12.5E3Q", 6, false}, {"1E05.", 4, false},
+      {"007+", 3, false}, {"E5", 0, true},
+  };
+  for (const row& r : rows) {
+    const edit::parsed_decimal p = edit::parse_decimal(r.text, std::strlen(r.text), 0, 0, true);
+    EXPECT_EQ(p.end, r.end) << r.text;
+    EXPECT_EQ(p.no_digits, r.no_digits) << r.text;
+  }
+}
+
+// A seeded sample of the generated texts, compared with the exact reference
+// (the full ten-million run is an exhaustive check of its own).
+TEST(DecimalToReal, SeededSampleAgreesWithReference) {
+  test_reference::decimal_text_generator generator(20240611);
+  int mismatches = 0;
+  int errors_seen[3] = {};
+  for (int i = 0; i < 200000; ++i) {
+    const std::string text = generator.next();
+    const edit::real_conversion got = edit::decimal_to_real(text.data(), text.size());
+    const test_reference::conversion_outcome want = test_reference::reference_decimal_to_real(text);
+    const bool same = got.error == want.error &&
+                      (got.error != 0 || std::bit_cast<std::uint32_t>(got.value) == want.bits);
+    if (!same && ++mismatches <= 10) {
+      ADD_FAILURE() << "text \"" << text << "\": got " << describe(got) << ", reference error "
+                    << want.error << " bits " << std::hex << want.bits;
+    }
+    if (want.error != 0) ++errors_seen[want.error - 6102];
+  }
+  EXPECT_EQ(mismatches, 0);
+  // The sample reaches every error.
+  EXPECT_GT(errors_seen[0], 100);
+  EXPECT_GT(errors_seen[1], 1000);
+  EXPECT_GT(errors_seen[2], 100);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Output value editing: the texts of integers and reals, the rounding of a
+// digit string, and a sample of binary32 values against the reference.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "edit/real_to_decimal.h"
+#include "edit/value_edit.h"
+#include "tests/edit/float_edit_reference.h"
+
+namespace {
+
+std::string edit_real(std::uint32_t bits,
+                      const edit::edit_descriptor& d = edit::list_real_descriptor) {
+  char out[edit::max_edit_text];
+  const int n = edit::edit_real_value(std::bit_cast<float>(bits), d, out);
+  return std::string(out, static_cast<std::size_t>(n));
+}
+
+std::string edit_integer(std::int32_t value, const edit::edit_descriptor& d) {
+  char out[edit::max_edit_text];
+  const int n = edit::edit_integer_value(value, d, out);
+  return std::string(out, static_cast<std::size_t>(n));
+}
+
+struct real_case {
+  std::uint32_t bits;
+  const char* text;
+};
+
+// Texts are compared with a "|" after them so that a stray blank shows.
+TEST(EditRealValue, TableOfThePart) {
+  const real_case cases[] = {
+      {0x40C00000, "6.000000"},       {0xC0C00000, "-6.000000"},
+      {0x40400000, "3.000000"},       {0x3F000000, "5.000000E-01"},
+      {0x4996B438, "1234567.000000"}, {0xC996B438, "-1234567.000000"},
+      {0x4B18967F, "9999999.000000"}, {0x4B189680, "1.000000E+07"},
+      {0x501502F9, "1.000000E+10"},   {0x3727C5AC, "1.000000E-05"},
+      {0x00000000, "0.000000E+00"},   {0x80000000, "0.000000E+00"},
+      {0x3F800000, "1.000000"},       {0x3F810000, "1.007813"},
+      {0x3FFFFFFF, "2.000000"},       {0x4145FD6A, "12.374370"},
+      {0x42C7FFFF, "99.999990"},      {0x42F6E979, "123.456000"},
+      {0x4640E6B6, "12345.680000"},   {0x3DCCCCCD, "1.000000E-01"},
+      {0x3F7FFFFF, "9.999999E-01"},   {0x7F7FFFFF, "3.402823E+38"},
+      {0x00000001, "1.401298E-45"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(edit_real(c.bits) + "|", std::string(c.text) + "|") << std::hex << c.bits;
+  }
+}
+
+TEST(EditRealValue, FixedFormFillsWithZeros) {
+  // No binary32 value from 1 to 10^7 lies close enough below a power of ten
+  // to round up to it at 7 digits: 9.99999904632568359375 stays below.
+  EXPECT_EQ(edit_real(0x411FFFFF), "9.999999");
+  EXPECT_EQ(edit_real(0x447A0000), "1000.000000");
+  EXPECT_EQ(edit_real(0x4479FFFF), "999.999900");
+  EXPECT_EQ(edit_real(0xC2C7FFFF), "-99.999990");
+}
+
+TEST(EditRealValue, HalfUpAwayFromZero) {
+  EXPECT_EQ(edit_real(0xBF810000), "-1.007813");
+  EXPECT_EQ(edit_real(0x3A83126F), "1.000000E-03");
+}
+
+TEST(EditRealValue, OtherDescriptors) {
+  const edit::edit_descriptor plus{15, 6, 2, 0, true, edit::real_form::automatic};
+  EXPECT_EQ(edit_real(0x40C00000, plus), "+6.000000");
+  EXPECT_EQ(edit_real(0x3F000000, plus), "+5.000000E-01");
+  const edit::edit_descriptor exponent{15, 3, 3, 0, false, edit::real_form::exponent};
+  EXPECT_EQ(edit_real(0x40C00000, exponent), "6.000E+000");
+  const edit::edit_descriptor fixed{0, 2, 2, 0, false, edit::real_form::fixed};
+  EXPECT_EQ(edit_real(0x501502F9, fixed), "10000000000.00");
+  EXPECT_EQ(edit_real(0x3F000000, fixed), "5.00E-01");  // below 1: no fixed form here
+  EXPECT_EQ(edit_real(0x7F7FFFFF, fixed), "3.40E+38");  // would not fit the text area
+  EXPECT_EQ(edit_real(0x7F800000), "1#INF");
+  EXPECT_EQ(edit_real(0xFF800000), "-1#INF");
+}
+
+TEST(EditIntegerValue, ListAndExponentDescriptors) {
+  struct integer_case {
+    std::int32_t value;
+    const edit::edit_descriptor* descriptor;
+    const char* text;
+  };
+  const integer_case cases[] = {
+      {1, &edit::list_integer_descriptor, "1"},
+      {0, &edit::list_integer_descriptor, "0"},
+      {-1, &edit::list_integer_descriptor, "-1"},
+      {2147483647, &edit::list_integer_descriptor, "2147483647"},
+      {-2147483647 - 1, &edit::list_integer_descriptor, "-2147483648"},
+      {0, &edit::exponent_descriptor, "+00"},
+      {10, &edit::exponent_descriptor, "+10"},
+      {-5, &edit::exponent_descriptor, "-05"},
+      {38, &edit::exponent_descriptor, "+38"},
+      {-45, &edit::exponent_descriptor, "-45"},
+      {123, &edit::exponent_descriptor, "+123"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(edit_integer(c.value, *c.descriptor) + "|", std::string(c.text) + "|");
+}
+
+TEST(EditIntegerValue, PlusSignAndMinimumDigits) {
+  const edit::edit_descriptor no_minimum{0, 0, 0, 0, true, edit::real_form::automatic};
+  EXPECT_EQ(edit_integer(0, no_minimum), "");  // nothing at all for zero without a minimum
+  EXPECT_EQ(edit_integer(7, no_minimum), "+7");
+  const edit::edit_descriptor wide{0, 40, 0, 0, false, edit::real_form::automatic};
+  EXPECT_EQ(edit_integer(-7, wide), "-" + std::string(30, '0') + "7");  // bounded by the text area
+}
+
+edit::decimal_record record_of(const char* digits, int exponent, char sign) {
+  edit::decimal_record r;
+  std::strcpy(r.digits, digits);
+  r.digit_count = static_cast<std::uint8_t>(std::strlen(digits));
+  r.exponent = static_cast<std::int16_t>(exponent);
+  r.sign = sign;
+  return r;
+}
+
+TEST(RoundDigitString, Table) {
+  struct round_case {
+    const char* digits;
+    char sign;
+    int position;
+    const char* result;
+    int exponent;
+    char result_sign;
+    bool carry;
+  };
+  const round_case cases[] = {
+      {"123", ' ', 3, "123", 1, ' ', false},  // no longer than the position
+      {"123", ' ', 5, "123", 1, ' ', false},
+      {"12345678", ' ', 7, "1234568", 1, ' ', false},  // 8 rounds up
+      {"12345674", ' ', 7, "1234567", 1, ' ', false},  // 4 is cut
+      {"10078125", ' ', 7, "1007813", 1, ' ', false},  // a 5 rounds up
+      {"12999996", ' ', 7, "1300000", 1, ' ', false},  // nines pass the one on
+      {"99999995", ' ', 7, "10000000", 2, ' ', true},  // all nines: a new leading 1
+      {"99999995", '-', 7, "10000000", 2, '-', true},
+      {"0004", '-', 3, "000", 1, ' ', false},  // a negative zero loses its sign
+      {"0005", '-', 3, "001", 1, '-', false},
+      {"95", ' ', 1, "10", 2, ' ', true},
+  };
+  for (const auto& c : cases) {
+    edit::decimal_record r = record_of(c.digits, 1, c.sign);
+    const bool carry = edit::round_digit_string(r, c.position);
+    SCOPED_TRACE(std::string(c.digits) + " at " + std::to_string(c.position));
+    EXPECT_EQ(std::string(r.digits, r.digit_count), c.result);
+    EXPECT_EQ(r.digits[r.digit_count], '\0');
+    EXPECT_EQ(r.exponent, c.exponent);
+    EXPECT_EQ(r.sign, c.result_sign);
+    EXPECT_EQ(carry, c.carry);
+  }
+}
+
+// A prime stride over all finite binary32 patterns, both signs: the full
+// walk is an exhaustive check of its own.
+TEST(EditRealValue, StrideSampleAgreesWithReference) {
+  int mismatches = 0;
+  std::uint64_t checked = 0;
+  for (std::uint64_t i = 0; i < 0x7F800000u; i += 2003) {
+    const auto bits = static_cast<std::uint32_t>(i);
+    char want[32];
+    bool ok = false;
+    const int n = test_reference::reference_edit_magnitude(bits, want, ok);
+    ASSERT_TRUE(ok) << std::hex << bits;
+    const std::string expected(want, static_cast<std::size_t>(n));
+    const std::string positive = edit_real(bits);
+    const std::string negative = edit_real(bits | 0x80000000u);
+    if (positive != expected || (bits != 0 && negative != "-" + expected)) {
+      if (++mismatches <= 10)
+        ADD_FAILURE() << std::hex << bits << ": " << positive << " / " << negative << " want "
+                      << expected;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(checked, 1000000u);
+}
+
+}  // namespace
