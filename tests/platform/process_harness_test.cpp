@@ -92,14 +92,22 @@ TEST(Harness, TerminalEndOfFileKey) {
   EXPECT_EQ(r.out, "ab\ndone\n");
 }
 
-TEST(Harness, PipePiecesArriveSeparately) {
-  // Each read of dd takes what has arrived; a piece per read.
+TEST(Harness, PipePiecesAreAllWrittenInOrder) {
   process_spec spec = shell("dd bs=512 count=3 2>/dev/null | od -An -c | tr -s ' '");
   spec.stdin_kind = stream_kind::pipe;
   spec.input_pieces = {"ab", "cd", "ef"};
   const process_result r = run_program(spec);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("a b c d e f"), std::string::npos) << r.out;
+}
+
+TEST(Harness, InputTheChildNeverReadsDoesNotEndTheTest) {
+  process_spec spec = shell("exit 4");
+  spec.stdin_kind = stream_kind::pipe;
+  spec.input = std::string(1 << 20, 'i');  // far more than a pipe holds
+  const process_result r = run_program(spec);
+  EXPECT_EQ(r.status, 4);
+  EXPECT_FALSE(r.timed_out);
 }
 
 TEST(Harness, ClosingStdoutEarlyKeepsTheChildRunning) {

@@ -161,10 +161,28 @@ std::vector<std::string> child_environment(const process_spec& spec) {
   return env;
 }
 
+// SIGPIPE ignored in the test process while a run lasts, so that input
+// written to a child that has stopped reading fails instead of killing the test.
+class sigpipe_ignored {
+ public:
+  sigpipe_ignored() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~sigpipe_ignored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  sigpipe_ignored(const sigpipe_ignored&) = delete;
+  sigpipe_ignored& operator=(const sigpipe_ignored&) = delete;
+
+ private:
+  struct sigaction previous_ = {};
+};
+
 }  // namespace
 
 process_result run_program(const process_spec& spec) {
   process_result result;
+  sigpipe_ignored no_sigpipe;
   scratch_folder scratch;
 
   // Descriptors for the child (index 0, 1, 2) and the parent's ends.
