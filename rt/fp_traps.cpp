@@ -1,6 +1,6 @@
 // Floating-point traps and math error reports.
 //
-// The control word is kept in the x87 layout the run-time is specified in,
+// The control word is kept in the x87 layout,
 // but nothing loads it into hardware: on x86-64 the program's arithmetic runs
 // in SSE2 registers, whose exceptions are not unmasked here. The one trap
 // this program can meet, overflow when a result is rounded to single
@@ -85,7 +85,7 @@ void initialise_fp_package() {
   // Precision control to a 53-bit significand. On this processor (x86-64,
   // arithmetic in SSE2 double precision) every double operation already
   // rounds to 53 bits, so the step has no effect on any result; it is kept
-  // in the control word so that the word reads as specified (0x027F).
+  // in the control word, which then reads 0x027F.
   fp.control_word = static_cast<std::uint16_t>((fp.control_word & ~cw_precision_control) | 0x0200);
   fp.pending_exception = 0;
 }

@@ -147,7 +147,7 @@ struct capture {
   long limit = -1;  // close after this many bytes; -1 reads to the end
 };
 
-// The environment of the child: the test's own, with the spec's changes.
+// The environment of the child: the test's own, with the run's changes.
 std::vector<std::string> child_environment(const process_spec& spec) {
   std::vector<std::string> env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
