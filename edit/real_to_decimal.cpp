@@ -16,16 +16,31 @@ constexpr char two_digits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the `count` decimal digits of `value` (value < 10^count <= 10^19).
+// Writes the `count` decimal digits of `value` (value < 10^count <= 10^19),
+// eight at a time from the right so that the divisions do not form one
+// long chain.
 void write_digits(std::uint64_t value, int count, char* out) {
   char* p = out + count;
+  while (count >= 8) {
+    auto chunk = static_cast<std::uint32_t>(value % 100000000u);
+    value /= 100000000u;
+    const std::uint32_t high = chunk / 10000;
+    const std::uint32_t low = chunk % 10000;
+    std::memcpy(p - 2, two_digits + 2 * (low % 100), 2);
+    std::memcpy(p - 4, two_digits + 2 * (low / 100), 2);
+    std::memcpy(p - 6, two_digits + 2 * (high % 100), 2);
+    std::memcpy(p - 8, two_digits + 2 * (high / 100), 2);
+    p -= 8;
+    count -= 8;
+  }
+  auto rest = static_cast<std::uint32_t>(value);
   while (count >= 2) {
     p -= 2;
-    std::memcpy(p, two_digits + 2 * (value % 100), 2);
-    value /= 100;
+    std::memcpy(p, two_digits + 2 * (rest % 100), 2);
+    rest /= 100;
     count -= 2;
   }
-  if (count == 1) *--p = static_cast<char>('0' + value);
+  if (count == 1) *--p = static_cast<char>('0' + rest);
 }
 
 void set_digits(decimal_record& record, const char* text) {
@@ -34,8 +49,7 @@ void set_digits(decimal_record& record, const char* text) {
   record.digit_count = static_cast<std::uint8_t>(length);
 }
 
-decimal_record not_finite_record(bool negative, std::uint64_t fraction) {
-  decimal_record record;
+void set_not_finite(decimal_record& record, bool negative, std::uint64_t fraction) {
   record.status = 0;
   record.exponent = 1;
   record.sign = negative ? '-' : ' ';
@@ -51,7 +65,6 @@ decimal_record not_finite_record(bool negative, std::uint64_t fraction) {
   } else {
     set_digits(record, "1#QNAN");
   }
-  return record;
 }
 
 }  // namespace
@@ -61,11 +74,14 @@ decimal_record real_to_decimal(double value, int significant_digits) {
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0x7ff) return not_finite_record(negative, fraction);
-
   decimal_record record;
+  if (biased == 0x7ff) {
+    set_not_finite(record, negative, fraction);
+    return record;
+  }
   if (biased == 0 && fraction == 0) {
-    set_digits(record, "0");
+    record.digits[0] = '0';
+    record.digit_count = 1;
     return record;
   }
   record.sign = negative ? '-' : ' ';

@@ -24,10 +24,16 @@ inline int floor_log10_pow2(int e) {
 }
 
 // Powers of ten that fit 128 bits: 10^0 to 10^38.
+struct powers_of_ten_128 {
+  uint128 value[39];
+  constexpr powers_of_ten_128() : value() {
+    value[0] = 1;
+    for (int i = 1; i < 39; ++i) value[i] = value[i - 1] * 10;
+  }
+};
+inline constexpr powers_of_ten_128 small_powers_of_ten{};
 inline constexpr uint128 power_of_ten_128(int n) {
-  uint128 value = 1;
-  for (int i = 0; i < n; ++i) value *= 10;
-  return value;
+  return small_powers_of_ten.value[n];
 }
 
 }  // namespace edit
