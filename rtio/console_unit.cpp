@@ -9,6 +9,7 @@
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
 #include "rtio/record_transport.h"
+#include "rtio/statement_state.h"
 
 namespace rtio {
 
@@ -137,6 +138,7 @@ void close_units_at_exit() {
 
   // 4. Release the records. The output record of slot 63 goes too, so that
   // nothing is left when the process ends or (in tests) starts again.
+  statement_globals().descriptor.release();
   release(units.slots[first_console_slot]);
   release(units.slots[console_output_slot]);
   release(units.slots[internal_unit_slot]);

@@ -178,6 +178,25 @@ class sigpipe_ignored {
   struct sigaction previous_ = {};
 };
 
+// ALAN_TEST_WRAPPER, when set, is a command (its first word an absolute
+// path) that every program is run under, e.g. a memory checker.
+std::vector<std::string> wrapper_words() {
+  std::vector<std::string> words;
+  const char* wrapper = std::getenv("ALAN_TEST_WRAPPER");
+  if (wrapper == nullptr) return words;
+  std::string word;
+  for (const char* p = wrapper;; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*p == '\0') break;
+    } else {
+      word += *p;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 process_result run_program(const process_spec& spec) {
@@ -250,7 +269,7 @@ process_result run_program(const process_spec& spec) {
 
   // Everything the child needs is prepared before fork: after it only
   // async-signal-safe calls are made.
-  std::vector<std::string> argument_text;
+  std::vector<std::string> argument_text = wrapper_words();
   argument_text.push_back(spec.program);
   for (const std::string& a : spec.arguments) argument_text.push_back(a);
   std::vector<char*> argv;
