@@ -38,12 +38,56 @@ std::uint32_t binary64_to_binary32(std::uint64_t bits) {
   return static_cast<std::uint32_t>(exponent_field + kept);
 }
 
+inline bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The common texts in one pass: an optional sign, at most 19 digits with at
+// most one point, and an optional "E" or "e" exponent of one to four digits,
+// nothing else. For these the reading machine stores every digit, moves the
+// point once per fraction digit and, as the exponent stays within 9999, any
+// difference the 5201 cap makes is between two values that both overflow or
+// both vanish. Returns false for every other text, which the machine reads.
+bool read_common_text(const char* text, std::size_t length, parsed_decimal& number) {
+  const char* p = text;
+  const char* const end = text + length;
+  if (p < end && (*p == '-' || *p == '+')) number.negative = *p++ == '-';
+  std::uint64_t digits = 0;
+  const char* const integer_start = p;
+  while (p < end && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t count = p - integer_start;
+  std::ptrdiff_t fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction_start = ++p;
+    while (p < end && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = p - fraction_start;
+    count += fraction;
+  }
+  if (count == 0 || count > 19) return false;
+  std::int64_t exponent = 0;
+  if (p < end) {
+    if (*p != 'E' && *p != 'e') return false;
+    ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    const char* const exponent_start = p;
+    while (p < end && is_digit(*p)) exponent = exponent * 10 + (*p++ - '0');
+    if (p == exponent_start || p - exponent_start > 4 || p != end) return false;
+    if (negative) exponent = -exponent;
+  }
+  number.digits = digits;
+  number.exponent = exponent - fraction;
+  number.end = length;
+  return true;
+}
+
 }  // namespace
 
 real_conversion decimal_to_real(const char* text, std::size_t length) {
   // List-directed input: no scale factor, no implied decimals, an exponent
   // may be a bare sign.
-  const parsed_decimal number = parse_decimal(text, length, 0, 0, true);
+  parsed_decimal number;
+  if (!read_common_text(text, length, number)) number = parse_decimal(text, length, 0, 0, true);
 
   binary64_rounding rounded{0, number.overflow, false};
   if (number.digits != 0 && !number.overflow) {
