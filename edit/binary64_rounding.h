@@ -97,14 +97,15 @@ inline binary64_rounding round_decimal_to_binary64(uint128 digits, int exponent)
   // in [P, P + 2^128) and exceeds P: R at or above the half rounds up, R + 2^128
   // at or below it rounds down, and only between the two is the exact
   // comparison with the midpoint needed.
-  bool up;
-  if (power_of_ten_is_exact(exponent)) {
-    up = rest_top > half_top || (rest_top == half_top && rest_below_top);
-  } else if (rest_top >= half_top) {
-    up = true;
-  } else if (rest_top + 1 < half_top || p2 != ~std::uint64_t{0}) {
-    up = false;
-  } else {
+  // The three outcomes are combined without branches: which of them applies
+  // depends on the exponent and would be guessed wrong often.
+  const bool exact = power_of_ten_is_exact(exponent);
+  const bool above_half = rest_top > half_top || (rest_top == half_top && rest_below_top);
+  const bool at_or_above_half = rest_top >= half_top;
+  bool up = exact ? above_half : at_or_above_half;
+  const bool undecided =
+      !exact && !at_or_above_half && rest_top + 1 == half_top && p2 == ~std::uint64_t{0};
+  if (undecided) {
     // Midpoint (2 * kept + 1) * 2^(dropped + scale - 1).
     up = compare_scaled(digits, exponent, exponent, 2 * static_cast<uint128>(kept) + 1,
                         dropped + scale - 1, 0) > 0;
