@@ -1,5 +1,7 @@
 #include "edit/value_edit.h"
 
+#include <cstring>
+
 #include "edit/real_to_decimal.h"
 
 namespace edit {
@@ -108,20 +110,32 @@ int edit_real_value(float value, const edit_descriptor& descriptor, char* out) {
   } else if (descriptor.plus_sign) {
     out[length++] = '+';
   }
-  int next = 0;
-  for (int i = 0; i < total; ++i) {
-    if (i == before) out[length++] = '.';
-    out[length++] = next < record.digit_count ? record.digits[next++] : '0';
-  }
-  if (before == total) out[length++] = '.';
+  // The digits shown: the record's, then zeros. total is at most
+  // 2 + max_real_decimals + E and fits the area (fixed form was checked).
+  char shown[max_edit_text + 8];
+  std::memset(shown, '0', sizeof shown);
+  std::memcpy(shown, record.digits, record.digit_count);
+  std::memcpy(out + length, shown, static_cast<std::size_t>(before));
+  length += before;
+  out[length++] = '.';
+  std::memcpy(out + length, shown + before, static_cast<std::size_t>(total - before));
+  length += total - before;
   if (fixed) return length;
 
   // The exponent shown is E minus the scale factor 1, or 0 for zero.
-  const int shown = record.digits[0] == '0' ? record.exponent : record.exponent - 1;
+  const int shown_exponent = record.digits[0] == '0' ? record.exponent : record.exponent - 1;
+  out[length++] = 'E';
+  if (descriptor.exponent_digits == 2 && shown_exponent > -100 && shown_exponent < 100) {
+    // The list-directed case: a sign and two digits.
+    const int magnitude = shown_exponent < 0 ? -shown_exponent : shown_exponent;
+    out[length++] = shown_exponent < 0 ? '-' : '+';
+    out[length++] = static_cast<char>('0' + magnitude / 10);
+    out[length++] = static_cast<char>('0' + magnitude % 10);
+    return length;
+  }
   edit_descriptor exponent_field = exponent_descriptor;
   exponent_field.digits = clamp(descriptor.exponent_digits, 0, max_exponent_minimum);
-  out[length++] = 'E';
-  length += edit_integer_value(shown, exponent_field, out + length);
+  length += edit_integer_value(shown_exponent, exponent_field, out + length);
   return length;
 }
 
