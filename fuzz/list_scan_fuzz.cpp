@@ -17,54 +17,9 @@
 #include "rt/startup.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
+#include "support/fake_os.h"
 
 namespace {
-
-struct process_ended {
-  int status;
-};
-
-// Standard input from a byte string; writes are collected per descriptor.
-class scripted_os : public platform::os_interface {
- public:
-  scripted_os(const std::string& input, bool terminal) : input_(input), terminal_(terminal) {}
-
-  std::string out, err;
-
-  void prepare_process() override {}
-  platform::transfer_result read(int fd, void* buffer, std::size_t count) override {
-    if (fd != 0 || at_ >= input_.size()) return {0, platform::transfer_error::end_of_input};
-    std::size_t n = std::min(count, input_.size() - at_);
-    if (terminal_) {
-      const std::size_t lf = input_.find('\n', at_);
-      if (lf != std::string::npos) n = std::min(n, lf - at_ + 1);
-    }
-    std::memcpy(buffer, input_.data() + at_, n);
-    at_ += n;
-    return {static_cast<long>(n), platform::transfer_error::none};
-  }
-  platform::transfer_result write(int fd, const void* bytes, std::size_t count) override {
-    (fd == 2 ? err : out).append(static_cast<const char*>(bytes), count);
-    return {static_cast<long>(count), platform::transfer_error::none};
-  }
-  platform::descriptor_kind kind_of(int fd) override {
-    return terminal_ || fd == 2 ? platform::descriptor_kind::character_device
-                                : platform::descriptor_kind::file;
-  }
-  const char* find_env(const char*) override { return nullptr; }
-  bool file_exists(const char*) override { return false; }
-  platform::spawn_result spawn_and_wait(const char*, const char* const[], const char*) override {
-    return {-1, platform::spawn_error::not_found};
-  }
-  std::uint16_t version_word() override { return 0; }
-  platform::command_family family() override { return platform::command_family::posix; }
-  [[noreturn]] void exit_process(int status) override { throw process_ended{status}; }
-
- private:
-  const std::string& input_;
-  std::size_t at_ = 0;
-  bool terminal_;
-};
 
 float items[3];
 
@@ -114,26 +69,27 @@ bool is_known_report(const std::string& err) {
 }
 
 void run_once(const std::string& input, bool terminal) {
-  scripted_os os(input, terminal);
-  platform::os_interface& previous = platform::use_os(os);
-  for (float& item : items) item = 0.0f;
-  int status = -1;
-  try {
-    rt::process_entry(os, one_statement);
-  } catch (const process_ended& ended) {
-    status = ended.status;
+  test_support::fake_os os;
+  if (terminal) {
+    os.type_text(input);
+  } else {
+    os.kinds[0] = os.kinds[1] = platform::descriptor_kind::file;
+    os.feed_file(input);
   }
-  platform::use_os(previous);
+  for (float& item : items) item = 0.0f;
+  const int status = test_support::run_process(os, one_statement);
+  const std::string out = os.written(1);
+  const std::string err = os.written(2);
 
   if (status == 0) {
-    if (!os.err.empty()) fail("a report after a normal end", os.err);
+    if (!err.empty()) fail("a report after a normal end", err);
     for (float item : items) {
       if (!std::isfinite(item)) fail("a stored value is not finite", std::to_string(item));
     }
-    if (os.out != "P\r\n") fail("standard output", os.out);
+    if (out != "P\r\n") fail("standard output", out);
   } else if (status == 1) {
-    if (!is_known_report(os.err)) fail("not exactly one known report", os.err);
-    if (os.out != "P\r\n" && !(terminal && os.out == "P\r\n\r\n")) fail("standard output", os.out);
+    if (!is_known_report(err)) fail("not exactly one known report", err);
+    if (out != "P\r\n" && !(terminal && out == "P\r\n\r\n")) fail("standard output", out);
   } else {
     fail("exit status", std::to_string(status));
   }

@@ -26,6 +26,16 @@ void fake_os::type_lines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) input.push_back({line, platform::transfer_error::none});
 }
 
+void fake_os::type_text(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lf = text.find('\n', start);
+    const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+    input.push_back({text.substr(start, end - start), platform::transfer_error::none});
+    start = end;
+  }
+}
+
 void fake_os::feed_file(const std::string& content) {
   if (!content.empty()) input.push_back({content, platform::transfer_error::none});
 }
@@ -90,7 +100,9 @@ platform::spawn_result fake_os::spawn_and_wait(const char* program, const char* 
   return {0, platform::spawn_error::none};
 }
 
-void fake_os::exit_process(int status) { throw process_exit{status}; }
+void fake_os::exit_process(int status) {
+  throw process_exit{status};
+}
 
 int run_process(fake_os& os, rt::main_program program) {
   installed_os scope(os);

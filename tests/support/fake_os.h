@@ -63,6 +63,8 @@ class fake_os : public platform::os_interface {
 
   // Feeds standard input as a terminal does: one read per line.
   void type_lines(const std::vector<std::string>& lines);
+  // The same for a text cut after each LF (a last line may lack its LF).
+  void type_text(const std::string& text);
   // Feeds standard input as a file: reads take up to the count asked.
   void feed_file(const std::string& content);
   // Everything written to one descriptor, concatenated.
