@@ -3,4 +3,6 @@
 #include "platform/platform.h"
 #include "rt/startup.h"
 
-int main() { rt::process_entry(platform::posix_os(), app::alan_hesabi); }
+int main() {
+  rt::process_entry(platform::posix_os(), app::alan_hesabi);
+}

@@ -5,10 +5,10 @@
 namespace rt {
 
 // Values of `statement_context`: what was running when an error was met.
-inline constexpr int context_write = 2;   // output statement: ": WRITE(" unit ")"
-inline constexpr int context_read = 7;    // input statement: ": READ(" unit ")"
-inline constexpr int context_math = 15;   // floating-point error: ": MATH\r\n- "
-inline constexpr int context_none = 16;   // outside any statement: "\r\n- "
+inline constexpr int context_write = 2;  // output statement: ": WRITE(" unit ")"
+inline constexpr int context_read = 7;   // input statement: ": READ(" unit ")"
+inline constexpr int context_math = 15;  // floating-point error: ": MATH\r\n- "
+inline constexpr int context_none = 16;  // outside any statement: "\r\n- "
 
 // Process-global state of error reporting.
 struct error_state {

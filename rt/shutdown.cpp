@@ -107,7 +107,9 @@ void exit_with_status(int status) {
   end_process(status);
 }
 
-void quick_exit_with_status(int status) { end_process(status); }
+void quick_exit_with_status(int status) {
+  end_process(status);
+}
 
 void fatal_startup_error(int number) {
   write_fatal(252);

@@ -22,11 +22,13 @@ int main(void) {
   float a1 = 0, b1 = 0, c1 = 0, a2 = 0, b2 = 0, c2 = 0;
   char reply[128];
   for (int i = 0; i < 7; ++i) printf("%s\r\n", banner[i]);
-  printf("\r\nBirinci ucgenin sirayla iki kenar ve ortadaki\r\n"
-         "acisini(derece) belirtin:(kenar,kenar,aci)\r\n");
+  printf(
+      "\r\nBirinci ucgenin sirayla iki kenar ve ortadaki\r\n"
+      "acisini(derece) belirtin:(kenar,kenar,aci)\r\n");
   if (scanf("%f%*[ ,]%f%*[ ,]%f%*[^\n]", &a1, &b1, &c1) != 3) return 1;
-  printf("\r\nIkinci ucgenin sirayla iki kenar ve ortadaki\r\n"
-         "acisini(derece) belirtin:(kenar,kenar,aci)\r\n");
+  printf(
+      "\r\nIkinci ucgenin sirayla iki kenar ve ortadaki\r\n"
+      "acisini(derece) belirtin:(kenar,kenar,aci)\r\n");
   if (scanf("%f%*[ ,]%f%*[ ,]%f%*[^\n]", &a2, &b2, &c2) != 3) return 1;
   const float s1 = area(a1, b1, c1), s2 = area(a2, b2, c2);
   printf("\r\n\r\n%11d Nolu ucgenin alani= %15f\r\n", 1, s1);

@@ -129,7 +129,8 @@ class decimal_text_generator {
     const int count = 1 + static_cast<int>(below(30));
     std::string mantissa = digits(count, false);
     const std::size_t point = below(static_cast<std::uint64_t>(count) + 2);
-    if (point <= mantissa.size() && below(3) != 0) mantissa.insert(mantissa.begin() + static_cast<std::ptrdiff_t>(point), '.');
+    if (point <= mantissa.size() && below(3) != 0)
+      mantissa.insert(mantissa.begin() + static_cast<std::ptrdiff_t>(point), '.');
     std::string text = sign() + std::string(below(4) == 0 ? below(3) : 0, '0') + mantissa;
     switch (below(4)) {
       case 0:

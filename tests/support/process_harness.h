@@ -51,7 +51,7 @@ struct process_result {
   std::string err;  // bytes written to standard error (captured kinds only)
   int status = -1;  // exit status, or -1 when the child did not exit normally
   bool timed_out = false;
-  int signal = 0;   // the signal that ended the child, if any
+  int signal = 0;  // the signal that ended the child, if any
 };
 
 // Runs the program as `spec` says; never reads the test's own standard input.
