@@ -40,53 +40,21 @@ std::uint32_t binary64_to_binary32(std::uint64_t bits) {
   return static_cast<std::uint32_t>(exponent_field + kept);
 }
 
-// Up to eight characters from p as a little-endian word, the bytes past
-// `available` zero. Short texts are read with overlapping loads, never past
-// their end.
-inline std::uint64_t load_up_to_eight(const char* p, std::ptrdiff_t available) {
-  if (available >= 8) return parse_detail::load_eight(p);
-  if (available <= 0) return 0;
-  const auto n = static_cast<int>(available);
-  const auto byte = [p](int i) {
-    return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
-  };
-  if (n >= 4) {
-    std::uint32_t low;
-    std::uint32_t high;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + n - 4, 4);
-    std::uint64_t word = low | (static_cast<std::uint64_t>(high) << (8 * (n - 4)));
-    if constexpr (std::endian::native == std::endian::big) {
-      word = 0;
-      for (int i = 0; i < n; ++i) word |= byte(i) << (8 * i);
-    }
-    return word;
+// The digits from p while they last, eight at a time while eight remain and
+// are all digits, then one at a time; the value accumulates in `value`
+// (wrapping past 19 digits, a count the caller rejects). Never reads at or
+// past `end`. Returns where the digits end.
+inline const char* scan_digits(const char* p, const char* end, std::uint64_t& value) {
+  while (end - p >= 8) {
+    const std::uint64_t word = parse_detail::load_eight(p);
+    if (!parse_detail::eight_digits(word)) break;
+    value = value * 100000000u + parse_detail::value_of_eight(word);
+    p += 8;
   }
-  return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+  for (; p < end && parse_detail::is_digit(*p); ++p)
+    value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
 }
-
-// The run of digits at the start of a word: how many (0 to 8) and their
-// value. A byte is a digit when b ^ '0' is below 10; adding 0x76 sets the
-// top bit of every byte that is not, and a carry out of such a byte can only
-// disturb bytes after it.
-struct digit_run {
-  int count;
-  std::uint32_t value;
-};
-inline digit_run leading_digits(std::uint64_t word) {
-  const std::uint64_t x = word ^ 0x3030303030303030u;
-  const std::uint64_t not_digit = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
-  const int count = not_digit == 0 ? 8 : __builtin_ctzll(not_digit) / 8;
-  if (count == 0) return {0, 0};
-  // Move the run to the top bytes and fill the bytes below with "0".
-  const int empty = 8 * (8 - count);
-  const std::uint64_t aligned =
-      empty == 0 ? word : (word << empty) | (0x3030303030303030u >> (64 - empty));
-  return {count, parse_detail::value_of_eight(aligned)};
-}
-
-constexpr std::uint64_t small_powers[9] = {1,      10,      100,      1000,     10000,
-                                           100000, 1000000, 10000000, 100000000};
 
 // The common texts in one pass: an optional sign, at most 19 digits with at
 // most one point, and an optional "E" or "e" exponent of one to four digits,
@@ -94,35 +62,30 @@ constexpr std::uint64_t small_powers[9] = {1,      10,      100,      1000,     
 // point once per fraction digit and, as the exponent stays within 9999, any
 // difference the 5201 cap makes is between two values that both overflow or
 // both vanish. Returns false for every other text, which the machine reads.
-bool read_common_text(const char* text, std::size_t length, parsed_decimal& number) {
+struct common_text {
+  std::uint64_t digits;
+  int exponent;
+  bool negative;
+};
+inline bool read_common_text(const char* text, std::size_t length, common_text& number) {
   const char* p = text;
   const char* const end = text + length;
-  if (p < end) {  // signs are taken without a branch: they come unpredictably
-    number.negative = *p == '-';
-    p += (*p == '-') | (*p == '+');
-  }
-  // Digits a word at a time; a count above 19 sends the text to the machine,
-  // so a wrapped sum is never used.
-  const auto read_digits = [&](std::uint64_t& value) {
-    int total = 0;
-    for (;;) {
-      const digit_run run = leading_digits(load_up_to_eight(p, end - p));
-      value = value * small_powers[run.count] + run.value;
-      p += run.count;
-      total += run.count;
-      if (run.count < 8) return total;
-    }
-  };
+  // Signs are taken without a branch: they come unpredictably. length >= 1.
+  number.negative = *p == '-';
+  p += (*p == '-') | (*p == '+');
   std::uint64_t digits = 0;
-  std::ptrdiff_t count = read_digits(digits);
+  const char* const integer_from = p;
+  p = scan_digits(p, end, digits);
+  std::ptrdiff_t count = p - integer_from;
   std::ptrdiff_t fraction = 0;
   if (p < end && *p == '.') {
-    ++p;
-    fraction = read_digits(digits);
+    const char* const fraction_from = ++p;
+    p = scan_digits(p, end, digits);
+    fraction = p - fraction_from;
     count += fraction;
   }
   if (static_cast<std::size_t>(count - 1) > 18) return false;  // 1 to 19 digits
-  std::int64_t exponent = 0;
+  int exponent = 0;
   if (p < end) {
     if (*p != 'E' && *p != 'e') return false;
     ++p;
@@ -131,13 +94,17 @@ bool read_common_text(const char* text, std::size_t length, parsed_decimal& numb
       negative = *p == '-';
       p += (*p == '-') | (*p == '+');
     }
-    const digit_run run = leading_digits(load_up_to_eight(p, end - p));
-    if (run.count == 0 || run.count > 4 || p + run.count != end) return false;
-    exponent = negative ? -static_cast<std::int64_t>(run.value) : run.value;
+    const char* const exponent_from = p;
+    std::uint32_t value = 0;
+    for (; p < end && parse_detail::is_digit(*p); ++p)
+      value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+    // One to four digits and nothing after them (more digits may wrap the
+    // value, but such a text is rejected here).
+    if (p != end || static_cast<std::size_t>(p - exponent_from - 1) > 3) return false;
+    exponent = negative ? -static_cast<int>(value) : static_cast<int>(value);
   }
   number.digits = digits;
-  number.exponent = exponent - fraction;
-  number.end = length;
+  number.exponent = exponent - static_cast<int>(fraction);
   return true;
 }
 
@@ -170,56 +137,50 @@ std::uint32_t binary32_of_whole(std::uint64_t whole) {
 // binary32 value within H, from the product with the high word of the power
 // alone: digits * 10^exponent = (P + e) * 2^scale with 0 <= e < 2^65 (the
 // dropped low word adds less than 2^64, the table's own cut less than 2^64),
-// and e = 0 when the power fits one word (10^0 to 10^27). Returns false when
-// the estimate cannot decide the binary64 rounding or the result lies
-// outside that range; the full path then decides.
+// and e = 0 when the power fits one word (10^0 to 10^27); otherwise e > 0.
+// Returns false when the estimate cannot decide the binary64 rounding or the
+// result lies outside that range; the full path then decides. The outcomes
+// of each rounding are combined without branches: they come unpredictably.
 bool round_in_binary32_range(std::uint64_t digits, int exponent, std::uint32_t& bits) {
   const power_of_ten& power = power_of_ten_entry(exponent);
   const int shift = leading_zeros64(digits);
   const uint128 product = static_cast<uint128>(digits << shift) * power.high;
-  const int top = static_cast<int>(product >> 127) != 0 ? 127 : 126;
-  const int biased = top + power.binary_exponent + 64 - shift + 1023;  // binary64 exponent field
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  const auto low = static_cast<std::uint64_t>(product);
+  const int carry = static_cast<int>(high >> 63);  // the top bit is bit 127 of P, else 126
+  const int biased = 126 + carry + power.binary_exponent + 64 - shift + 1023;  // binary64 field
   if (biased < 897 || biased > 1149) return false;  // binary32 subnormal, or 2^127 and beyond (H)
-  const int dropped = top - 52;                     // 74 or 75
-  std::uint64_t kept = static_cast<std::uint64_t>(product >> dropped);
-  const uint128 rest = product & ((uint128{1} << dropped) - 1);
-  const uint128 half = uint128{1} << (dropped - 1);
+  // 53 bits kept, 74 or 75 dropped: the cut and the half-unit bit lie in the
+  // high word. R = rest * 2^64 + low is the part cut off, the half 2^(s-1) * 2^64.
+  const int s = 10 + carry;
+  std::uint64_t kept = high >> s;
+  const std::uint64_t rest = high & ((std::uint64_t{1} << s) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (s - 1);
   const bool exact = power.low == 0 && power_of_ten_is_exact(exponent);
-  if (exact) {
-    kept += rest > half ? 1 : 0;  // a half goes toward zero
-  } else if (rest >= half) {
-    ++kept;
-  } else if (rest + (uint128{1} << 65) > half) {
-    return false;
-  }
+  // Exact: up only above the half (a half goes toward zero). Otherwise the
+  // value exceeds P: R at or above the half rounds up, and R + 2^65 below it
+  // rounds down; between the two (rest within two of the half) the full path
+  // decides.
+  const bool above_half = rest > half || (rest == half && low != 0);
+  const bool at_or_above_half = rest >= half;
+  if (!exact && !at_or_above_half && rest + 2 >= half) return false;
+  kept += static_cast<std::uint64_t>(exact ? above_half : at_or_above_half);
   // kept is the 53-bit binary64 significand (2^53 after a carry); now to
   // nearest binary32 with ties to even.
   std::uint64_t single = kept >> 29;
-  const std::uint64_t low = kept & ((std::uint64_t{1} << 29) - 1);
-  if (low > (std::uint64_t{1} << 28) || (low == (std::uint64_t{1} << 28) && (single & 1) != 0))
-    ++single;
+  const std::uint64_t cut = kept & ((std::uint64_t{1} << 29) - 1);
+  constexpr std::uint64_t single_half = std::uint64_t{1} << 28;
+  single +=
+      static_cast<std::uint64_t>(cut > single_half || (cut == single_half && (single & 1) != 0));
   bits = (static_cast<std::uint32_t>(biased - 897) << 23) + static_cast<std::uint32_t>(single);
   return true;
 }
 
-}  // namespace
-
-real_conversion decimal_to_real(const char* text, std::size_t length) {
-  parsed_decimal number;
-  if (!read_common_text(text, length, number)) number = read_with_machine(text, length);
-
-  binary64_rounding rounded{0, number.overflow, false};
-  if (number.exponent >= 0 && number.exponent <= 15 && number.end == length && !number.no_digits &&
-      (number.digits >> 53) == 0) {
-    // A whole number below 2^53 is its own binary64 value: the only rounding
-    // is the one to binary32. 10^15 < 2^50, so the product fits 128 bits.
-    const uint128 whole = number.digits * power_of_ten_128(static_cast<int>(number.exponent));
-    if ((whole >> 53) == 0) {
-      std::uint32_t bits = binary32_of_whole(static_cast<std::uint64_t>(whole));
-      if (number.negative) bits |= 0x80000000u;
-      return {0, std::bit_cast<float>(bits)};
-    }
-  }
+// Every text the one-pass reader does not decide, read by either: the quick
+// roundings where they apply, the exact binary64 rounding and the range
+// checks otherwise. Kept out of line so that the common path stays small.
+[[gnu::noinline]] real_conversion convert_read_number(const parsed_decimal& number,
+                                                      std::size_t length) {
   if (number.end == length && (number.digits >> 64) == 0 && number.digits != 0 &&
       number.exponent >= -64 && number.exponent <= 38) {
     std::uint32_t bits;
@@ -229,6 +190,7 @@ real_conversion decimal_to_real(const char* text, std::size_t length) {
       return {0, std::bit_cast<float>(bits)};
     }
   }
+  binary64_rounding rounded{0, number.overflow, false};
   if (number.digits != 0 && !number.overflow) {
     rounded = round_decimal_to_binary64(number.digits, static_cast<int>(number.exponent));
   }
@@ -239,6 +201,32 @@ real_conversion decimal_to_real(const char* text, std::size_t length) {
   std::uint32_t bits = binary64_to_binary32(rounded.bits);
   if (number.negative) bits |= 0x80000000u;
   return {0, std::bit_cast<float>(bits)};
+}
+
+}  // namespace
+
+real_conversion decimal_to_real(const char* text, std::size_t length) {
+  common_text common;
+  if (!read_common_text(text, length, common)) {
+    return convert_read_number(read_with_machine(text, length), length);
+  }
+  const std::uint32_t sign = common.negative ? 0x80000000u : 0;
+  // A whole number below 2^53 is its own binary64 value: the only rounding
+  // is the one to binary32. Zero digits give a zero of the sign read.
+  if (common.exponent == 0 && (common.digits >> 53) == 0)
+    return {0, std::bit_cast<float>(binary32_of_whole(common.digits) | sign)};
+  if (common.digits == 0) return {0, std::bit_cast<float>(sign)};
+  if (common.exponent >= -64 && common.exponent <= 38) {
+    std::uint32_t bits;
+    if (round_in_binary32_range(common.digits, common.exponent, bits))
+      return {0, std::bit_cast<float>(bits | sign)};
+  }
+  parsed_decimal number;
+  number.digits = common.digits;
+  number.exponent = common.exponent;
+  number.end = length;
+  number.negative = common.negative;
+  return convert_read_number(number, length);
 }
 
 }  // namespace edit
