@@ -141,7 +141,8 @@ std::uint32_t binary32_of_whole(std::uint64_t whole) {
 // Returns false when the estimate cannot decide the binary64 rounding or the
 // result lies outside that range; the full path then decides. The outcomes
 // of each rounding are combined without branches: they come unpredictably.
-bool round_in_binary32_range(std::uint64_t digits, int exponent, std::uint32_t& bits) {
+[[gnu::always_inline]] inline bool round_in_binary32_range(std::uint64_t digits, int exponent,
+                                                           std::uint32_t& bits) {
   const power_of_ten& power = power_of_ten_entry(exponent);
   const int shift = leading_zeros64(digits);
   const uint128 product = static_cast<uint128>(digits << shift) * power.high;
@@ -151,28 +152,31 @@ bool round_in_binary32_range(std::uint64_t digits, int exponent, std::uint32_t& 
   const int biased = 126 + carry + power.binary_exponent + 64 - shift + 1023;  // binary64 field
   if (biased < 897 || biased > 1149) return false;  // binary32 subnormal, or 2^127 and beyond (H)
   // 53 bits kept, 74 or 75 dropped: the cut and the half-unit bit lie in the
-  // high word. R = rest * 2^64 + low is the part cut off, the half 2^(s-1) * 2^64.
+  // high word. The part cut off is R = rest * 2^64 + low, the half 2^(s-1) * 2^64:
+  // R is at or above the half when bit s - 1 is set, above it when besides
+  // that any lower bit of R is.
   const int s = 10 + carry;
-  std::uint64_t kept = high >> s;
-  const std::uint64_t rest = high & ((std::uint64_t{1} << s) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (s - 1);
-  const bool exact = power.low == 0 && power_of_ten_is_exact(exponent);
+  const std::uint64_t kept = high >> s;
+  const std::uint64_t half_bit = (high >> (s - 1)) & 1;
+  const std::uint64_t below_half = high & ((std::uint64_t{1} << (s - 1)) - 1);
+  const std::uint64_t lower_nonzero = static_cast<std::uint64_t>((below_half | low) != 0);
+  const std::uint64_t exact = static_cast<std::uint64_t>(power.low == 0) &
+                              static_cast<std::uint64_t>(power_of_ten_is_exact(exponent));
   // Exact: up only above the half (a half goes toward zero). Otherwise the
   // value exceeds P: R at or above the half rounds up, and R + 2^65 below it
-  // rounds down; between the two (rest within two of the half) the full path
-  // decides.
-  const bool above_half = rest > half || (rest == half && low != 0);
-  const bool at_or_above_half = rest >= half;
-  if (!exact && !at_or_above_half && rest + 2 >= half) return false;
-  kept += static_cast<std::uint64_t>(exact ? above_half : at_or_above_half);
-  // kept is the 53-bit binary64 significand (2^53 after a carry); now to
+  // rounds down; between the two (R below the half with rest + 2 reaching
+  // it) the full path decides.
+  const std::uint64_t within_two = ((high & ((std::uint64_t{1} << s) - 1)) + 2) >> (s - 1);
+  if (((exact ^ 1) & (half_bit ^ 1) & within_two) != 0) return false;
+  const std::uint64_t binary64 = kept + (half_bit & ((exact ^ 1) | lower_nonzero));
+  // binary64 is the 53-bit binary64 significand (2^53 after a carry); now to
   // nearest binary32 with ties to even.
-  std::uint64_t single = kept >> 29;
-  const std::uint64_t cut = kept & ((std::uint64_t{1} << 29) - 1);
-  constexpr std::uint64_t single_half = std::uint64_t{1} << 28;
-  single +=
-      static_cast<std::uint64_t>(cut > single_half || (cut == single_half && (single & 1) != 0));
-  bits = (static_cast<std::uint32_t>(biased - 897) << 23) + static_cast<std::uint32_t>(single);
+  const std::uint64_t single = binary64 >> 29;
+  const std::uint64_t single_half_bit = (binary64 >> 28) & 1;
+  const std::uint64_t single_sticky =
+      static_cast<std::uint64_t>((binary64 & ((std::uint64_t{1} << 28) - 1)) != 0);
+  const std::uint64_t rounded = single + (single_half_bit & (single_sticky | (single & 1)));
+  bits = (static_cast<std::uint32_t>(biased - 897) << 23) + static_cast<std::uint32_t>(rounded);
   return true;
 }
 
