@@ -67,7 +67,8 @@ struct common_text {
   int exponent;
   bool negative;
 };
-inline bool read_common_text(const char* text, std::size_t length, common_text& number) {
+[[gnu::always_inline]] inline bool read_common_text(const char* text, std::size_t length,
+                                                    common_text& number) {
   const char* p = text;
   const char* const end = text + length;
   // Signs are taken without a branch: they come unpredictably. length >= 1.
@@ -207,13 +208,17 @@ std::uint32_t binary32_of_whole(std::uint64_t whole) {
   return {0, std::bit_cast<float>(bits)};
 }
 
+// Texts the one-pass path does not decide are read again by the machine, so
+// that the common path keeps no record and makes only tail calls.
+[[gnu::noinline]] real_conversion convert_uncommon(const char* text, std::size_t length) {
+  return convert_read_number(read_with_machine(text, length), length);
+}
+
 }  // namespace
 
 real_conversion decimal_to_real(const char* text, std::size_t length) {
   common_text common;
-  if (!read_common_text(text, length, common)) {
-    return convert_read_number(read_with_machine(text, length), length);
-  }
+  if (!read_common_text(text, length, common)) return convert_uncommon(text, length);
   const std::uint32_t sign = common.negative ? 0x80000000u : 0;
   // A whole number below 2^53 is its own binary64 value: the only rounding
   // is the one to binary32. Zero digits give a zero of the sign read.
@@ -225,12 +230,7 @@ real_conversion decimal_to_real(const char* text, std::size_t length) {
     if (round_in_binary32_range(common.digits, common.exponent, bits))
       return {0, std::bit_cast<float>(bits | sign)};
   }
-  parsed_decimal number;
-  number.digits = common.digits;
-  number.exponent = common.exponent;
-  number.end = length;
-  number.negative = common.negative;
-  return convert_read_number(number, length);
+  return convert_uncommon(text, length);
 }
 
 }  // namespace edit
