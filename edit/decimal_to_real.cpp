@@ -56,16 +56,29 @@ inline const char* scan_digits(const char* p, const char* end, std::uint64_t& va
   return p;
 }
 
-// The common texts in one pass: an optional sign, at most 19 digits with at
-// most one point, and an optional "E" or "e" exponent of one to four digits,
-// nothing else. For these the reading machine stores every digit, moves the
-// point once per fraction digit and, as the exponent stays within 9999, any
+// The value of n digits from p (n at most 19, all of them digits).
+inline std::uint64_t value_of_digits(const char* p, int n) {
+  std::uint64_t value = 0;
+  for (; n >= 8; n -= 8, p += 8)
+    value = value * 100000000u + parse_detail::value_of_eight(parse_detail::load_eight(p));
+  for (; n > 0; --n, ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return value;
+}
+
+// The common texts in one pass: an optional sign, digits with at most one
+// point, and an optional "E" or "e" exponent of one to four digits, nothing
+// else. Up to 19 digits give their exact value; more, when the first is not
+// zero, give their first 19 as `digits` with `truncated` set: the value then
+// lies in [digits, digits + 1) * 10^exponent (the machine's cut at 24 digits
+// keeps it there). For these the reading machine moves the point once per
+// stored fraction digit and, as the exponent stays within 9999, any
 // difference the 5201 cap makes is between two values that both overflow or
 // both vanish. Returns false for every other text, which the machine reads.
 struct common_text {
   std::uint64_t digits;
   int exponent;
   bool negative;
+  bool truncated;
 };
 [[gnu::always_inline]] inline bool read_common_text(const char* text, std::size_t length,
                                                     common_text& number) {
@@ -77,15 +90,17 @@ struct common_text {
   std::uint64_t digits = 0;
   const char* const integer_from = p;
   p = scan_digits(p, end, digits);
-  std::ptrdiff_t count = p - integer_from;
+  const std::ptrdiff_t integer_count = p - integer_from;
+  std::ptrdiff_t count = integer_count;
   std::ptrdiff_t fraction = 0;
+  const char* fraction_from = p;
   if (p < end && *p == '.') {
-    const char* const fraction_from = ++p;
+    fraction_from = ++p;
     p = scan_digits(p, end, digits);
     fraction = p - fraction_from;
     count += fraction;
   }
-  if (static_cast<std::size_t>(count - 1) > 18) return false;  // 1 to 19 digits
+  if (count == 0) return false;
   int exponent = 0;
   if (p < end) {
     if (*p != 'E' && *p != 'e') return false;
@@ -103,6 +118,22 @@ struct common_text {
     // value, but such a text is rejected here).
     if (p != end || static_cast<std::size_t>(p - exponent_from - 1) > 3) return false;
     exponent = negative ? -static_cast<int>(value) : static_cast<int>(value);
+  }
+  number.truncated = count > 19;
+  if (count > 19) {
+    // The sum above wrapped: take the first 19 digits again, across the point.
+    // (More than 64 integer digits overflow; the machine reports it.)
+    if (*integer_from == '0' || integer_count == 0 || integer_count > 64) return false;
+    const int from_integer = integer_count < 19 ? static_cast<int>(integer_count) : 19;
+    digits = value_of_digits(integer_from, from_integer);
+    if (from_integer < 19) {
+      const int from_fraction = 19 - from_integer;
+      digits = digits * small_powers_of_ten.value[from_fraction] +
+               value_of_digits(fraction_from, from_fraction);
+    }
+    number.digits = digits;
+    number.exponent = exponent + static_cast<int>(integer_count) - 19;
+    return true;
   }
   number.digits = digits;
   number.exponent = exponent - static_cast<int>(fraction);
@@ -220,6 +251,18 @@ real_conversion decimal_to_real(const char* text, std::size_t length) {
   common_text common;
   if (!read_common_text(text, length, common)) return convert_uncommon(text, length);
   const std::uint32_t sign = common.negative ? 0x80000000u : 0;
+  if (common.truncated) {
+    // Both roundings are monotonic: when both ends of the interval give the
+    // same result, so does every value inside it.
+    std::uint32_t low_bits;
+    std::uint32_t high_bits;
+    if (common.exponent >= -64 && common.exponent <= 38 &&
+        round_in_binary32_range(common.digits, common.exponent, low_bits) &&
+        round_in_binary32_range(common.digits + 1, common.exponent, high_bits) &&
+        low_bits == high_bits)
+      return {0, std::bit_cast<float>(low_bits | sign)};
+    return convert_uncommon(text, length);
+  }
   // A whole number below 2^53 is its own binary64 value: the only rounding
   // is the one to binary32. Zero digits give a zero of the sign read.
   if (common.exponent == 0 && (common.digits >> 53) == 0)
