@@ -53,7 +53,7 @@ bool is_area_field(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   std::string_view text = field.substr(i);
-  if (text.empty() || i == 0) return false;
+  if (text.empty()) return false;  // a 15-character text fills the field
   if (text[0] == '-') text.remove_prefix(1);
   const std::size_t point = text.find('.');
   if (point == 0 || point == std::string_view::npos) return false;
