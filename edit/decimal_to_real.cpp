@@ -212,9 +212,8 @@ std::uint32_t binary32_of_whole(std::uint64_t whole) {
   return true;
 }
 
-// Every text the one-pass reader does not decide, read by either: the quick
-// roundings where they apply, the exact binary64 rounding and the range
-// checks otherwise. Kept out of line so that the common path stays small.
+// A number the reading machine read: the quick rounding where it applies,
+// the exact binary64 rounding and the range checks otherwise.
 [[gnu::noinline]] real_conversion convert_read_number(const parsed_decimal& number,
                                                       std::size_t length) {
   if (number.end == length && (number.digits >> 64) == 0 && number.digits != 0 &&
