@@ -77,11 +77,7 @@ int run_transfer(statement_state& s) {
 
 int begin_list_read(int unit) {
   statement_state& s = statement_globals();
-  s.descriptor.reset();
-  s.descriptor.append_byte(kind_list_read);
-  const std::int32_t unit_marker = unit;
-  s.descriptor.append(&unit_marker, sizeof unit_marker);
-  s.descriptor.append_byte(0);  // no options
+  s.descriptor.begin(kind_list_read, unit);
   s.descriptor.cursor = s.descriptor.used;
   s.first_transfer = true;
   s.status = 0;

@@ -157,11 +157,7 @@ void list_write_driver(statement_state& s) {
 
 int begin_list_write(int unit) {
   statement_state& s = statement_globals();
-  s.descriptor.reset();
-  s.descriptor.append_byte(kind_list_write);
-  const std::int32_t unit_marker = unit;
-  s.descriptor.append(&unit_marker, sizeof unit_marker);
-  s.descriptor.append_byte(0);  // no options
+  s.descriptor.begin(kind_list_write, unit);
   s.status = 0;
   return 0;
 }

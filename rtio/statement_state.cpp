@@ -28,6 +28,13 @@ void statement_descriptor::reset() {
   cursor = 0;
 }
 
+void statement_descriptor::begin(statement_kind kind, std::int32_t unit) {
+  reset();
+  append_byte(kind);
+  append(&unit, sizeof unit);
+  append_byte(0);  // no options
+}
+
 void statement_descriptor::append(const void* data, std::size_t count) {
   if (bytes == nullptr) reset();
   std::size_t wanted = size;

@@ -45,6 +45,8 @@ struct statement_descriptor {
 
   // Empties the descriptor (allocating it on first use).
   void reset();
+  // Empties it and writes the header of a statement on `unit`.
+  void begin(statement_kind kind, std::int32_t unit);
   // Appends `count` bytes, growing the buffer; raises 6700 when memory runs out.
   void append(const void* data, std::size_t count);
   void append_byte(unsigned char byte) { append(&byte, 1); }
