@@ -11,19 +11,19 @@
 
 namespace {
 
+using test_support::process_request;
 using test_support::process_result;
-using test_support::process_spec;
 using test_support::stream_kind;
 
-process_spec program(stream_kind in, stream_kind out, const std::string& input) {
-  process_spec spec;
-  spec.program = ALAN_HESABI_PATH;
-  spec.stdin_kind = in;
-  spec.stdout_kind = out;
-  spec.stderr_kind = stream_kind::pipe;
-  spec.input = input;
-  spec.unset_environment = {"COMSPEC"};
-  return spec;
+process_request program(stream_kind in, stream_kind out, const std::string& input) {
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = in;
+  request.stdout_kind = out;
+  request.stderr_kind = stream_kind::pipe;
+  request.input = input;
+  request.unset_environment = {"COMSPEC"};
+  return request;
 }
 
 const std::string overflow_report =

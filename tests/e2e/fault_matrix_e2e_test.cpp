@@ -12,8 +12,8 @@
 
 namespace {
 
+using test_support::process_request;
 using test_support::process_result;
-using test_support::process_spec;
 using test_support::stream_kind;
 
 const std::string two_triangles = "3,4,90\n2,3,60\n\n";
@@ -46,16 +46,16 @@ bool captured(stream_kind kind) {
 
 TEST_P(FaultMatrix, BytesAndStatus) {
   const fault_case& c = GetParam();
-  process_spec spec;
-  spec.program = ALAN_HESABI_PATH;
-  spec.stdin_kind = c.in;
-  spec.stdout_kind = c.out;
-  spec.stderr_kind = c.err;
-  spec.input = c.input;
-  spec.close_stdout_after = c.close_stdout_after;
-  spec.unset_environment = {"COMSPEC"};
-  spec.timeout_seconds = 20;
-  const process_result r = test_support::run_program(spec);
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = c.in;
+  request.stdout_kind = c.out;
+  request.stderr_kind = c.err;
+  request.input = c.input;
+  request.close_stdout_after = c.close_stdout_after;
+  request.unset_environment = {"COMSPEC"};
+  request.timeout_seconds = 20;
+  const process_result r = test_support::run_program(request);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, c.status);

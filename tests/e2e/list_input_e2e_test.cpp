@@ -13,8 +13,8 @@
 
 namespace {
 
+using test_support::process_request;
 using test_support::process_result;
-using test_support::process_spec;
 using test_support::stream_kind;
 
 const std::string probe = std::string(TEST_PROGRAMS_DIR) + "/list_probe";
@@ -129,13 +129,13 @@ std::string typed(const std::string& input) {
 }
 
 void run_case(const input_case& c, stream_kind kind) {
-  process_spec spec;
-  spec.program = probe;
-  spec.stdin_kind = kind;
-  spec.stdout_kind = kind == stream_kind::terminal ? stream_kind::terminal : stream_kind::pipe;
-  spec.input = kind == stream_kind::terminal ? typed(c.input) : c.input;
-  spec.timeout_seconds = 20;
-  const process_result r = test_support::run_program(spec);
+  process_request request;
+  request.program = probe;
+  request.stdin_kind = kind;
+  request.stdout_kind = kind == stream_kind::terminal ? stream_kind::terminal : stream_kind::pipe;
+  request.input = kind == stream_kind::terminal ? typed(c.input) : c.input;
+  request.timeout_seconds = 20;
+  const process_result r = test_support::run_program(request);
   EXPECT_FALSE(r.timed_out);
   if (c.error == 0) {
     EXPECT_EQ(r.status, 0);
@@ -193,11 +193,11 @@ TEST(ListInputProcess, LongValuesRedirected) {
 // A pipe whose writer hands a line over in pieces: the values are the same
 // as when it arrives whole.
 TEST(ListInputProcess, PipeLineInPieces) {
-  process_spec spec;
-  spec.program = probe;
-  spec.stdin_kind = stream_kind::pipe;
-  spec.input_pieces = {"3,4", "0,90\n5 ", "6 7\n"};
-  const process_result r = test_support::run_program(spec);
+  process_request request;
+  request.program = probe;
+  request.stdin_kind = stream_kind::pipe;
+  request.input_pieces = {"3,4", "0,90\n5 ", "6 7\n"};
+  const process_result r = test_support::run_program(request);
   EXPECT_EQ(r.status, 0);
   const float first[3] = {3, 40, 90};
   const float second[3] = {5, 6, 7};

@@ -11,8 +11,8 @@
 
 namespace {
 
+using test_support::process_request;
 using test_support::process_result;
-using test_support::process_spec;
 using test_support::stream_kind;
 
 const std::string two_triangles = "3,4,90\n2,3,60\n";
@@ -39,15 +39,15 @@ class PauseReply : public testing::TestWithParam<pause_case> {};
 TEST_P(PauseReply, RunsOrNot) {
   const pause_case& c = GetParam();
   for (const stream_kind in : {stream_kind::file, stream_kind::pipe}) {
-    process_spec spec;
-    spec.program = ALAN_HESABI_PATH;
-    spec.stdin_kind = in;
-    spec.stdout_kind = stream_kind::pipe;
-    spec.stderr_kind = stream_kind::pipe;
-    spec.input = two_triangles + c.reply_line;
-    spec.set_environment = c.environment;
-    if (!c.environment.count("COMSPEC")) spec.unset_environment = {"COMSPEC"};
-    const process_result r = test_support::run_program(spec);
+    process_request request;
+    request.program = ALAN_HESABI_PATH;
+    request.stdin_kind = in;
+    request.stdout_kind = stream_kind::pipe;
+    request.stderr_kind = stream_kind::pipe;
+    request.input = two_triangles + c.reply_line;
+    request.set_environment = c.environment;
+    if (!c.environment.count("COMSPEC")) request.unset_environment = {"COMSPEC"};
+    const process_result r = test_support::run_program(request);
     const char* where = in == stream_kind::file ? "file" : "pipe";
     EXPECT_EQ(r.out, shown + c.command_output + "\r\n") << where;
     EXPECT_EQ(r.err, c.err) << where;
@@ -85,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The command writes to the program's own standard output and error.
 TEST(PauseCommand, InheritsStandardDescriptors) {
-  process_spec spec;
-  spec.program = ALAN_HESABI_PATH;
-  spec.stdin_kind = stream_kind::file;
-  spec.stdout_kind = stream_kind::file;
-  spec.stderr_kind = stream_kind::pipe;
-  spec.input = two_triangles + "echo out; echo err >&2\n";
-  spec.unset_environment = {"COMSPEC"};
-  const process_result r = test_support::run_program(spec);
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = stream_kind::file;
+  request.stdout_kind = stream_kind::file;
+  request.stderr_kind = stream_kind::pipe;
+  request.input = two_triangles + "echo out; echo err >&2\n";
+  request.unset_environment = {"COMSPEC"};
+  const process_result r = test_support::run_program(request);
   EXPECT_EQ(r.out, shown + "out\n\r\n");
   EXPECT_EQ(r.err, "err\n");
   EXPECT_EQ(r.status, 0);
@@ -116,14 +116,14 @@ TEST(TerminalPause, Replies) {
       {"FailingCommandIgnored", "exit 5\n", ""},
   };
   for (const row& r : rows) {
-    process_spec spec;
-    spec.program = ALAN_HESABI_PATH;
-    spec.stdin_kind = stream_kind::terminal;
-    spec.stdout_kind = stream_kind::terminal;
-    spec.stderr_kind = stream_kind::pipe;
-    spec.input = two_triangles + r.reply;
-    spec.unset_environment = {"COMSPEC"};
-    const process_result result = test_support::run_program(spec);
+    process_request request;
+    request.program = ALAN_HESABI_PATH;
+    request.stdin_kind = stream_kind::terminal;
+    request.stdout_kind = stream_kind::terminal;
+    request.stderr_kind = stream_kind::pipe;
+    request.input = two_triangles + r.reply;
+    request.unset_environment = {"COMSPEC"};
+    const process_result result = test_support::run_program(request);
     EXPECT_EQ(result.out, shown + r.command_output + "\r\n") << r.name;
     EXPECT_EQ(result.err, "") << r.name;
     EXPECT_EQ(result.status, 0) << r.name;

@@ -9,32 +9,32 @@
 
 namespace {
 
+using test_support::process_request;
 using test_support::process_result;
-using test_support::process_spec;
 using test_support::run_program;
 using test_support::stream_kind;
 
 const std::string probe = std::string(TEST_PROGRAMS_DIR) + "/transport_probe";
 
-process_spec probe_run(std::vector<std::string> steps, stream_kind in, stream_kind out) {
-  process_spec spec;
-  spec.program = probe;
-  spec.arguments = std::move(steps);
-  spec.stdin_kind = in;
-  spec.stdout_kind = out;
-  spec.stderr_kind = stream_kind::pipe;
-  spec.timeout_seconds = 20;
-  return spec;
+process_request probe_run(std::vector<std::string> steps, stream_kind in, stream_kind out) {
+  process_request request;
+  request.program = probe;
+  request.arguments = std::move(steps);
+  request.stdin_kind = in;
+  request.stdout_kind = out;
+  request.stderr_kind = stream_kind::pipe;
+  request.timeout_seconds = 20;
+  return request;
 }
 
 const char* const end_of_file_report =
     "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n";
 
 TEST(TransportTerminal, TypedLineIsOneRecordAndThePromptLineEndComesFirst) {
-  process_spec spec =
+  process_request request =
       probe_run({"w:prompt", "r", "w:done"}, stream_kind::terminal, stream_kind::terminal);
-  spec.input = "12 34\n";
-  const process_result r = run_program(spec);
+  request.input = "12 34\n";
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "prompt\r\n<12 34>\r\ndone\r\n");
   EXPECT_EQ(r.err, "");
@@ -43,9 +43,9 @@ TEST(TransportTerminal, TypedLineIsOneRecordAndThePromptLineEndComesFirst) {
 TEST(TransportTerminal, EachTypedLineArrivesInItsOwnRead) {
   // Three characters of the first line, then the statement ends and drops
   // the rest; the second statement gets the second line.
-  process_spec spec = probe_run({"c:3", "c:3"}, stream_kind::terminal, stream_kind::terminal);
-  spec.input = "abcdef\nxyz\n";
-  const process_result r = run_program(spec);
+  process_request request = probe_run({"c:3", "c:3"}, stream_kind::terminal, stream_kind::terminal);
+  request.input = "abcdef\nxyz\n";
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 0);
   // The second statement writes the line end owed by "<abc>" before it reads.
   EXPECT_EQ(r.out, "<abc>\r\n<xyz>\r\n");
@@ -63,9 +63,10 @@ class TransportTerminalLines : public testing::TestWithParam<terminal_case> {};
 
 TEST_P(TransportTerminalLines, Line) {
   const terminal_case& c = GetParam();
-  process_spec spec = probe_run({"w:prompt", "r"}, stream_kind::terminal, stream_kind::terminal);
-  spec.input = c.typed;
-  const process_result r = run_program(spec);
+  process_request request =
+      probe_run({"w:prompt", "r"}, stream_kind::terminal, stream_kind::terminal);
+  request.input = c.typed;
+  const process_result r = run_program(request);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out, c.out);
@@ -87,26 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<terminal_case>& p) { return p.param.name; });
 
 TEST(TransportFiles, LinesAreSkippedToTheirEndAndBytesMatchTheConsole) {
-  process_spec spec =
+  process_request request =
       probe_run({"w:prompt", "c:6", "w:again", "c:6"}, stream_kind::file, stream_kind::file);
-  spec.input = "3 4 90\r\n5 6 30\r\n";
-  const process_result r = run_program(spec);
+  request.input = "3 4 90\r\n5 6 30\r\n";
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "prompt\r\n<3 4 90>\r\nagain\r\n<5 6 30>\r\n");
   EXPECT_EQ(r.err, "");
 }
 
 TEST(TransportFiles, LastLineWithoutLineEnd) {
-  process_spec spec = probe_run({"r"}, stream_kind::file, stream_kind::pipe);
-  spec.input = "7 8";
-  const process_result r = run_program(spec);
+  process_request request = probe_run({"r"}, stream_kind::file, stream_kind::pipe);
+  request.input = "7 8";
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "<7 8>\r\n");
 }
 
 TEST(TransportFiles, EmptyInputFileIsEndOfFile) {
-  process_spec spec = probe_run({"w:prompt", "r"}, stream_kind::file, stream_kind::file);
-  const process_result r = run_program(spec);
+  process_request request = probe_run({"w:prompt", "r"}, stream_kind::file, stream_kind::file);
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, end_of_file_report);
   EXPECT_EQ(r.out, "prompt\r\n");  // two records: only the exit's line end
@@ -121,9 +122,9 @@ TEST(TransportFiles, RecordLongerThanTheBufferLosesOnlyItsControlCharacter) {
 }
 
 TEST(TransportPipes, LineWrittenInPiecesIsReadWhole) {
-  process_spec spec = probe_run({"r", "r"}, stream_kind::pipe, stream_kind::pipe);
-  spec.input_pieces = {"12", "34\n", "5", "6\n"};
-  const process_result r = run_program(spec);
+  process_request request = probe_run({"r", "r"}, stream_kind::pipe, stream_kind::pipe);
+  request.input_pieces = {"12", "34\n", "5", "6\n"};
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "<1234>\r\n<56>\r\n");
 }
@@ -132,9 +133,9 @@ TEST(TransportPipes, ReaderClosedEarlyRunsOnWithStatusZero) {
   std::vector<std::string> steps;
   for (int i = 0; i < 200; ++i) steps.push_back("w:row " + std::to_string(i));
   steps.push_back("s:0");
-  process_spec spec = probe_run(steps, stream_kind::dev_null, stream_kind::pipe);
-  spec.close_stdout_after = 10;
-  const process_result r = run_program(spec);
+  process_request request = probe_run(steps, stream_kind::dev_null, stream_kind::pipe);
+  request.close_stdout_after = 10;
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.out, "row 0\r\nrow");
@@ -211,9 +212,9 @@ TEST(TransportExit, StatusOfTheFullExit) {
 }
 
 TEST(TransportExit, ReportGoesToAStandardErrorFileUnchanged) {
-  process_spec spec = probe_run({"r"}, stream_kind::file, stream_kind::pipe);
-  spec.stderr_kind = stream_kind::file;
-  const process_result r = run_program(spec);
+  process_request request = probe_run({"r"}, stream_kind::file, stream_kind::pipe);
+  request.stderr_kind = stream_kind::file;
+  const process_result r = run_program(request);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, end_of_file_report);
 }

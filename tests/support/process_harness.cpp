@@ -148,16 +148,16 @@ struct capture {
 };
 
 // The environment of the child: the test's own, with the run's changes.
-std::vector<std::string> child_environment(const process_spec& spec) {
+std::vector<std::string> child_environment(const process_request& request) {
   std::vector<std::string> env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string text = *entry;
     const std::string name = text.substr(0, text.find('='));
-    bool dropped = spec.set_environment.count(name) != 0;
-    for (const std::string& unset : spec.unset_environment) dropped = dropped || unset == name;
+    bool dropped = request.set_environment.count(name) != 0;
+    for (const std::string& unset : request.unset_environment) dropped = dropped || unset == name;
     if (!dropped) env.push_back(text);
   }
-  for (const auto& [name, value] : spec.set_environment) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : request.set_environment) env.push_back(name + "=" + value);
   return env;
 }
 
@@ -199,7 +199,7 @@ std::vector<std::string> wrapper_words() {
 
 }  // namespace
 
-process_result run_program(const process_spec& spec) {
+process_result run_program(const process_request& request) {
   process_result result;
   sigpipe_ignored no_sigpipe;
   scratch_folder scratch;
@@ -212,7 +212,7 @@ process_result run_program(const process_spec& spec) {
   int err_reader = -1;    // stderr pipe
   int master = -1, slave = -1;
 
-  const stream_kind kinds[3] = {spec.stdin_kind, spec.stdout_kind, spec.stderr_kind};
+  const stream_kind kinds[3] = {request.stdin_kind, request.stdout_kind, request.stderr_kind};
   for (int i = 0; i < 3; ++i) {
     if (kinds[i] == stream_kind::terminal && master < 0) open_terminal(master, slave);
   }
@@ -223,7 +223,7 @@ process_result run_program(const process_spec& spec) {
       case stream_kind::file:
         if (input) {
           const std::string path = scratch.file("stdin");
-          write_whole_file(path, spec.input);
+          write_whole_file(path, request.input);
           child_fd[i] = open_or_fail(path, O_RDONLY);
         } else {
           std::string& path = i == 1 ? out_file : err_file;
@@ -251,7 +251,7 @@ process_result run_program(const process_spec& spec) {
         break;
       case stream_kind::read_only: {
         const std::string path = scratch.file(i == 0 ? "stdin" : i == 1 ? "stdout" : "stderr");
-        write_whole_file(path, input ? spec.input : std::string());
+        write_whole_file(path, input ? request.input : std::string());
         child_fd[i] = open_or_fail(path, O_RDONLY);
         break;
       }
@@ -270,16 +270,17 @@ process_result run_program(const process_spec& spec) {
   // Everything the child needs is prepared before fork: after it only
   // async-signal-safe calls are made.
   std::vector<std::string> argument_text = wrapper_words();
-  argument_text.push_back(spec.program);
-  for (const std::string& a : spec.arguments) argument_text.push_back(a);
+  argument_text.push_back(request.program);
+  for (const std::string& a : request.arguments) argument_text.push_back(a);
   std::vector<char*> argv;
   for (std::string& a : argument_text) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env_text = child_environment(spec);
+  std::vector<std::string> env_text = child_environment(request);
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const char* work_dir = spec.working_directory.empty() ? nullptr : spec.working_directory.c_str();
+  const char* work_dir =
+      request.working_directory.empty() ? nullptr : request.working_directory.c_str();
 
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
@@ -319,26 +320,26 @@ process_result run_program(const process_spec& spec) {
   int input_fd = -1;
   if (stdin_writer >= 0) {
     input_fd = stdin_writer;
-    if (!spec.input_pieces.empty()) {
-      pieces = spec.input_pieces;
-    } else if (!spec.input.empty()) {
-      pieces.push_back(spec.input);
+    if (!request.input_pieces.empty()) {
+      pieces = request.input_pieces;
+    } else if (!request.input.empty()) {
+      pieces.push_back(request.input);
     }
-  } else if (spec.stdin_kind == stream_kind::terminal && !spec.input.empty()) {
+  } else if (request.stdin_kind == stream_kind::terminal && !request.input.empty()) {
     input_fd = master;
-    pieces.push_back(spec.input);
+    pieces.push_back(request.input);
   }
   std::size_t piece = 0, piece_offset = 0;
   auto next_piece_at = clock_type::now();
   if (input_fd >= 0) set_nonblocking(input_fd);
 
   std::vector<capture> captures;
-  if (out_reader >= 0) captures.push_back({out_reader, &result.out, spec.close_stdout_after});
+  if (out_reader >= 0) captures.push_back({out_reader, &result.out, request.close_stdout_after});
   if (err_reader >= 0) captures.push_back({err_reader, &result.err, -1});
   if (master >= 0) {
     // The terminal's output: what the child wrote to whichever of standard
     // output and standard error is the terminal.
-    std::string* into = spec.stdout_kind == stream_kind::terminal ? &result.out : &result.err;
+    std::string* into = request.stdout_kind == stream_kind::terminal ? &result.out : &result.err;
     captures.push_back({master, into, -1});
   }
   // Closing the terminal's master also ends the typed input.
@@ -354,8 +355,8 @@ process_result run_program(const process_spec& spec) {
     if (c.limit == 0) close_capture(c);
   }
 
-  const auto deadline =
-      clock_type::now() + std::chrono::milliseconds(static_cast<long>(spec.timeout_seconds * 1000));
+  const auto deadline = clock_type::now() + std::chrono::milliseconds(
+                                                static_cast<long>(request.timeout_seconds * 1000));
   bool reaped = false;
   int wait_status = 0;
   auto reaped_at = clock_type::now();

@@ -19,7 +19,7 @@ enum class stream_kind {
   terminal,   // a pseudo-terminal made by the harness (stdin and stdout share it)
 };
 
-struct process_spec {
+struct process_request {
   std::string program;  // path of the executable
   std::vector<std::string> arguments;
   stream_kind stdin_kind = stream_kind::file;
@@ -54,7 +54,7 @@ struct process_result {
   int signal = 0;  // the signal that ended the child, if any
 };
 
-// Runs the program as `spec` says; never reads the test's own standard input.
-process_result run_program(const process_spec& spec);
+// Runs the program as `request` says; never reads the test's own standard input.
+process_result run_program(const process_request& request);
 
 }  // namespace test_support
