@@ -18,6 +18,7 @@
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
 #include "support/fake_os.h"
+#include "support/input_reports.h"
 
 namespace {
 
@@ -33,37 +34,14 @@ int one_statement() {
   return 0;
 }
 
-struct report {
-  int number;
-  const char* message;
-};
-
-// Every report an input statement of real items can end with.
-const report reports[] = {
-    {6100, "INTEGER overflow on input"},
-    {6101, "invalid INTEGER"},
-    {6102, "REAL indefinite ( uninitialized or previous error )"},
-    {6103, "invalid REAL"},
-    {6104, "REAL math overflow"},
-    {6302, "multiple radix specifiers"},
-    {6303, "illegal radix specifier"},
-    {6407, "terminal buffer overflow"},
-    {6501, "end of file encountered"},
-    {6502, "positive integer expected in repeat field"},
-    {6503, "multiple repeat field"},
-    {6504, "invalid number in input"},
-};
-
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "list_scan_fuzz: %s\n[%s]\n", what, detail.c_str());
   std::abort();
 }
 
 bool is_known_report(const std::string& err) {
-  for (const report& r : reports) {
-    const std::string expected = "\r\nrun-time error F" + std::to_string(r.number) +
-                                 ": READ(CON)\r\n- " + r.message + "\r\n";
-    if (err == expected) return true;
+  for (const auto& entry : test_support::input_report_messages) {
+    if (err == test_support::read_report(entry.first)) return true;
   }
   return false;
 }

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/alan_hesabi.h"
+#include "app/dialogue_transcript.h"
 #include "rt/error_report.h"
 #include "support/fake_os.h"
 
@@ -23,16 +25,9 @@ namespace {
   std::abort();
 }
 
-// The records of a complete run, in order; "#" marks a result line whose area
-// field (15 columns) varies.
-const char* const dialogue_records[] = {
-    "*   * ***** ****      *****   *    ***",
-    "*   * *     *   *         *  **   *   *",
-    "*   * *     *   *        *    *   *   *",
-    "***** ****  ****        *     *   *   *",
-    "*   * *     *          *      *   *   *",
-    "*   * *     *          *      *   *   *",
-    "*   * ***** *          *     ***   ***   Nazlan Birtem",
+// The records of a complete run, in order, after the banner rows; "#" marks
+// a result line whose area field (15 columns) varies.
+const char* const records_after_banner[] = {
     "",
     "Birinci ucgenin sirayla iki kenar ve ortadaki",
     "acisini(derece) belirtin:(kenar,kenar,aci)",
@@ -47,6 +42,12 @@ const char* const dialogue_records[] = {
     "Programi sonlandirmak icin enter a basiniz.",
     "",
 };
+
+std::vector<const char*> dialogue_records() {
+  std::vector<const char*> records(std::begin(transcript::banner), std::end(transcript::banner));
+  records.insert(records.end(), std::begin(records_after_banner), std::end(records_after_banner));
+  return records;
+}
 
 // A list-directed single-precision text right-justified in 15 columns.
 bool is_area_field(std::string_view field) {
@@ -73,7 +74,8 @@ bool is_area_field(std::string_view field) {
 // record followed by CR LF (the last one's written at exit).
 void check_output(const std::string& out) {
   std::size_t at = 0;
-  for (const char* record : dialogue_records) {
+  static const std::vector<const char*> records = dialogue_records();
+  for (const char* record : records) {
     std::string expected;
     if (record[0] == '#') {
       expected = std::string(10, ' ') + record[1] + " Nolu ucgenin alani= ";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/input_reports.h"
 #include "support/process_harness.h"
 
 namespace {
@@ -19,24 +20,7 @@ using test_support::stream_kind;
 
 const std::string probe = std::string(TEST_PROGRAMS_DIR) + "/list_probe";
 
-const std::map<int, std::string> messages = {
-    {6100, "INTEGER overflow on input"},
-    {6101, "invalid INTEGER"},
-    {6102, "REAL indefinite ( uninitialized or previous error )"},
-    {6103, "invalid REAL"},
-    {6104, "REAL math overflow"},
-    {6302, "multiple radix specifiers"},
-    {6303, "illegal radix specifier"},
-    {6501, "end of file encountered"},
-    {6502, "positive integer expected in repeat field"},
-    {6503, "multiple repeat field"},
-    {6504, "invalid number in input"},
-};
-
-std::string read_report(int number) {
-  return "\r\nrun-time error F" + std::to_string(number) + ": READ(CON)\r\n- " +
-         messages.at(number) + "\r\n";
-}
+using test_support::read_report;
 
 // The record the probe writes for three stored values: their bit patterns as
 // integers, the first right-justified in 11 columns, the others in 12.

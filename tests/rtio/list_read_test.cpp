@@ -13,6 +13,7 @@
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
 #include "support/fake_os.h"
+#include "support/input_reports.h"
 
 namespace {
 
@@ -49,25 +50,7 @@ void connect(fake_os& os, input_mode mode, const std::vector<std::string>& lines
   os.kinds[1] = kind;
 }
 
-const std::map<int, std::string> messages = {
-    {6100, "INTEGER overflow on input"},
-    {6101, "invalid INTEGER"},
-    {6102, "REAL indefinite ( uninitialized or previous error )"},
-    {6103, "invalid REAL"},
-    {6104, "REAL math overflow"},
-    {6302, "multiple radix specifiers"},
-    {6303, "illegal radix specifier"},
-    {6407, "terminal buffer overflow"},
-    {6501, "end of file encountered"},
-    {6502, "positive integer expected in repeat field"},
-    {6503, "multiple repeat field"},
-    {6504, "invalid number in input"},
-};
-
-std::string read_report(int number) {
-  return "\r\nrun-time error F" + std::to_string(number) + ": READ(CON)\r\n- " +
-         messages.at(number) + "\r\n";
-}
+using test_support::read_report;
 
 std::uint32_t bits(float f) {
   std::uint32_t b;

@@ -19,16 +19,7 @@ using platform::descriptor_kind;
 using platform::transfer_error;
 using test_support::fake_os;
 
-std::function<void()> body;
-int run_body() {
-  body();
-  return 0;
-}
-
-int run(fake_os& os, std::function<void()> steps) {
-  body = std::move(steps);
-  return test_support::run_process(os, run_body);
-}
+using test_support::run_steps;
 
 rtio::unit_record& input_unit() {
   rt::error_globals().statement_context = rt::context_read;
@@ -64,12 +55,12 @@ TEST(TransportRefill, OneFileReadHoldsBothLines) {
   os.feed_file("3 4 90\r\n5 6 30\r\n");
   std::string first, second;
   int reads_after = 0;
-  EXPECT_EQ(run(os,
-                [&] {
-                  first = take_line();
-                  second = take_line();
-                  reads_after = os.reads;
-                }),
+  EXPECT_EQ(run_steps(os,
+                      [&] {
+                        first = take_line();
+                        second = take_line();
+                        reads_after = os.reads;
+                      }),
             0);
   EXPECT_EQ(first, "3 4 90\r\n");
   EXPECT_EQ(second, "5 6 30\r\n");
@@ -82,7 +73,7 @@ TEST(TransportRefill, LastLineWithoutLineEndGetsAnLf) {
   os.feed_file("7 8");
   std::string got;
   int last_index = 0;
-  run(os, [&] {
+  run_steps(os, [&] {
     got = take(4);
     last_index = rtio::first_console_record().last_index;
   });
@@ -96,7 +87,7 @@ TEST(TransportRefill, LongFileLineContinuesInTheNextChunk) {
   const std::string line(300, '7');
   os.feed_file(line);
   std::string got;
-  EXPECT_EQ(run(os, [&] { got = take(301); }), 0);
+  EXPECT_EQ(run_steps(os, [&] { got = take(301); }), 0);
   EXPECT_EQ(got, line + "\n");  // 132 + 132 + 36, then the appended LF
   EXPECT_EQ(os.reads, 3);
 }
@@ -105,7 +96,7 @@ TEST(TransportRefill, ExhaustedBufferIsRefilledOnlyWhenAsked) {
   fake_os os;
   os.type_lines({"ab\n", "cd\n"});
   std::vector<int> reads;
-  run(os, [&] {
+  run_steps(os, [&] {
     take(3);
     reads.push_back(os.reads);
     take(1);
@@ -131,7 +122,7 @@ TEST_P(TransportChunk, Refill) {
   os.kinds[0] = c.kind;
   os.input.push_back({c.chunk, transfer_error::none});
   std::string got;
-  const int status = run(os, [&] { got = take_line(); });
+  const int status = run_steps(os, [&] { got = take_line(); });
   EXPECT_EQ(status, c.status);
   EXPECT_EQ(os.written(2), c.report);
   if (c.status == 0) {
@@ -187,7 +178,7 @@ TEST(TransportRefill, CtrlZLineValuesAreNotUsed) {
   fake_os os;
   os.type_lines({"3 4\x1a\n"});
   std::string got;
-  run(os, [&] { got = take(1); });
+  run_steps(os, [&] { got = take(1); });
   EXPECT_EQ(got, "");
   EXPECT_EQ(os.written(2), end_of_file_report);
 }
@@ -201,7 +192,7 @@ TEST(TransportRefill, EndOfInputSetsTheFlagAndRaises6501) {
     }
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
-  EXPECT_EQ(run(os, [] { take(1); }), 1);
+  EXPECT_EQ(run_steps(os, [] { take(1); }), 1);
   EXPECT_TRUE(flag);
   EXPECT_EQ(os.written(2), end_of_file_report);
 }
@@ -221,7 +212,7 @@ TEST_P(TransportReadFailure, Raises) {
     fake_os os;
     os.kinds[0] = kind;
     os.input.push_back({"", c.error});
-    EXPECT_EQ(run(os, [] { take(1); }), 1);
+    EXPECT_EQ(run_steps(os, [] { take(1); }), 1);
     EXPECT_EQ(os.written(2), c.report);
   }
 }
@@ -235,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransportRefill, ReportCarriesTheLastStatementContext) {
   fake_os os;
-  run(os, [] {
+  run_steps(os, [] {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
     rt::error_globals().statement_context = rt::context_write;
     rtio::next_input_char(unit);
@@ -261,11 +252,11 @@ TEST_P(TransportPipe, Lines) {
   for (const std::string& piece : c.pieces) os.input.push_back({piece, transfer_error::none});
   std::vector<std::string> got;
   int reads = 0;
-  EXPECT_EQ(run(os,
-                [&] {
-                  for (std::size_t i = 0; i < c.lines.size(); ++i) got.push_back(take_line());
-                  reads = os.reads;
-                }),
+  EXPECT_EQ(run_steps(os,
+                      [&] {
+                        for (std::size_t i = 0; i < c.lines.size(); ++i) got.push_back(take_line());
+                        reads = os.reads;
+                      }),
             0);
   EXPECT_EQ(got, c.lines);
   EXPECT_EQ(reads, c.reads);
@@ -294,7 +285,7 @@ TEST(TransportPipe, FullChunkStopsReadingAt132Bytes) {
   os.input.push_back({std::string(100, '5'), transfer_error::none});
   os.input.push_back({std::string(100, '6') + "\n", transfer_error::none});
   int last_index = 0, reads = 0;
-  run(os, [&] {
+  run_steps(os, [&] {
     take(1);
     last_index = rtio::first_console_record().last_index;
     reads = os.reads;
@@ -309,11 +300,11 @@ TEST(TransportPipe, FailureAfterAPieceKeepsWhatIsHeld) {
   os.input.push_back({"12", transfer_error::none});
   os.input.push_back({"", transfer_error::read_failed});
   std::string got;
-  EXPECT_EQ(run(os,
-                [&] {
-                  got = take_line();
-                  take(1);
-                }),
+  EXPECT_EQ(run_steps(os,
+                      [&] {
+                        got = take_line();
+                        take(1);
+                      }),
             1);
   EXPECT_EQ(got, "12\n");
   EXPECT_EQ(os.written(2), end_of_file_report);  // the failure was met; then the end

@@ -21,16 +21,7 @@ using platform::transfer_error;
 using platform::transfer_result;
 using test_support::fake_os;
 
-std::function<void()> body;
-int run_body() {
-  body();
-  return 0;
-}
-
-int run(fake_os& os, std::function<void()> steps) {
-  body = std::move(steps);
-  return test_support::run_process(os, run_body);
-}
+using test_support::run_steps;
 
 // An output record as an output statement writes it: blank, text, one chunk.
 void write_record(const std::string& text) {
@@ -82,13 +73,13 @@ using write_log = std::vector<std::pair<int, std::string>>;
 
 TEST(TransportWrite, FirstRecordHasNoLineEndBeforeIt) {
   fake_os os;
-  EXPECT_EQ(run(os, [] { write_record("abc"); }), 0);
+  EXPECT_EQ(run_steps(os, [] { write_record("abc"); }), 0);
   EXPECT_EQ(os.write_log, (write_log{{1, "abc"}, {1, "\r\n"}}));
 }
 
 TEST(TransportWrite, OwedLineEndGoesInFrontOfTheNextRecord) {
   fake_os os;
-  run(os, [] {
+  run_steps(os, [] {
     write_record("one");
     write_record("two");
   });
@@ -98,7 +89,7 @@ TEST(TransportWrite, OwedLineEndGoesInFrontOfTheNextRecord) {
 TEST(TransportWrite, EmptyRecordAfterARecordWritesExactlyCrLf) {
   fake_os os;
   std::string at_empty;
-  run(os, [&] {
+  run_steps(os, [&] {
     write_record("one");
     write_record("");
     at_empty = os.written(1);
@@ -112,7 +103,7 @@ TEST(TransportWrite, EmptyRecordRightAfterConsoleInputWritesNothingThen) {
   fake_os os;  // standard input and output both terminals: one shared record
   os.type_lines({"1 2\n"});
   std::string after_empty;
-  run(os, [&] {
+  run_steps(os, [&] {
     write_record("prompt");
     read_line();
     write_record("");
@@ -124,7 +115,7 @@ TEST(TransportWrite, EmptyRecordRightAfterConsoleInputWritesNothingThen) {
 
 TEST(TransportWrite, ChunksAfterTheFirstOfARecordAreWrittenWhole) {
   fake_os os;
-  run(os, [] {
+  run_steps(os, [] {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
     std::memcpy(unit.buffer, " abc", 4);
     rtio::write_record_chunk(unit, 4);
@@ -140,7 +131,7 @@ TEST(TransportWrite, ChunksAfterTheFirstOfARecordAreWrittenWhole) {
 
 TEST(TransportWrite, LineEndOfAnInputHandleGoesToStandardOutput) {
   fake_os os;
-  run(os, [] {
+  run_steps(os, [] {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
     ASSERT_EQ(unit.handle, 0);
     rtio::write_line_end(unit, ' ');
@@ -150,7 +141,7 @@ TEST(TransportWrite, LineEndOfAnInputHandleGoesToStandardOutput) {
 
 TEST(TransportWrite, PauseLineEndLeavesTheFlagSoExitWritesAnother) {
   fake_os os;
-  run(os, [] {
+  run_steps(os, [] {
     write_record("message");
     rtio::unit_record& out = rtio::console_output_record();
     rtio::write_line_end(out, ' ');
@@ -180,7 +171,7 @@ TEST_P(TransportRecords, PromptLineEndTiming) {
     os.feed_file("3 4 90\n");
   }
   std::string before_read, line;
-  run(os, [&] {
+  run_steps(os, [&] {
     write_record("prompt");
     EXPECT_EQ(rtio::console_globals().slots[rtio::console_output_slot] == nullptr, c.shared);
     rtio::unit_record& unit = open_input();
@@ -208,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransportRecords, SharedRecordFlipsItsHandle) {
   fake_os os;
-  run(os, [] {
+  run_steps(os, [] {
     rtio::unit_record& out = rtio::select_console_unit(rtio::direction::output);
     EXPECT_EQ(out.handle, 1);
     out.position = 7;
@@ -224,7 +215,7 @@ TEST(TransportRecords, SharedRecordFlipsItsHandle) {
 TEST(TransportRecords, SeparateRecordsKeepTheirHandles) {
   fake_os os;
   os.kinds[1] = descriptor_kind::file;
-  run(os, [] {
+  run_steps(os, [] {
     rtio::unit_record& out = rtio::select_console_unit(rtio::direction::output);
     rtio::unit_record& in = rtio::select_console_unit(rtio::direction::input);
     EXPECT_NE(&in, &out);
@@ -238,11 +229,11 @@ TEST(TransportRecords, SeparateRecordsKeepTheirHandles) {
 
 TEST(TransportRecords, FailedInputOnSharedRecordOwesASecondLineEnd) {
   fake_os os;  // terminals, no line typed: end of file
-  EXPECT_EQ(run(os,
-                [] {
-                  write_record("prompt");
-                  read_line();
-                }),
+  EXPECT_EQ(run_steps(os,
+                      [] {
+                        write_record("prompt");
+                        read_line();
+                      }),
             1);
   EXPECT_EQ(os.written(1), "prompt\r\n\r\n");
 }
@@ -250,11 +241,11 @@ TEST(TransportRecords, FailedInputOnSharedRecordOwesASecondLineEnd) {
 TEST(TransportRecords, FailedInputWithTwoRecordsWritesOnlyTheExitLineEnd) {
   fake_os os;
   os.kinds[0] = descriptor_kind::file;
-  EXPECT_EQ(run(os,
-                [] {
-                  write_record("prompt");
-                  read_line();
-                }),
+  EXPECT_EQ(run_steps(os,
+                      [] {
+                        write_record("prompt");
+                        read_line();
+                      }),
             1);
   EXPECT_EQ(os.written(1), "prompt\r\n");
   // The report comes first, the exit handler's line end after it.
@@ -281,7 +272,7 @@ TEST_P(TransportWriteFailure, RecordRefused) {
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
   bool ran_on = false;
-  const int status = run(os, [&] {
+  const int status = run_steps(os, [&] {
     write_record("one");
     write_record("two");
     ran_on = true;
@@ -319,11 +310,11 @@ TEST(TransportWriteFailure, LineEndsAreWrittenUnchecked) {
     if (fd == 1 && bytes == "\r\n") return {-1, transfer_error::no_space};
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
-  EXPECT_EQ(run(os,
-                [] {
-                  write_record("one");
-                  write_record("two");
-                }),
+  EXPECT_EQ(run_steps(os,
+                      [] {
+                        write_record("one");
+                        write_record("two");
+                      }),
             0);
   EXPECT_EQ(os.written(2), "");
 }
@@ -334,7 +325,7 @@ TEST(TransportWriteFailure, ReportComesBeforeTheExitLineEnd) {
     if (fd == 1 && bytes == "two") return {-1, transfer_error::no_space};
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
-  run(os, [] {
+  run_steps(os, [] {
     write_record("one");
     write_record("two");
   });

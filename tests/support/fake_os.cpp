@@ -113,4 +113,17 @@ int run_process(fake_os& os, rt::main_program program) {
   }
 }
 
+namespace {
+std::function<void()> pending_steps;
+int run_pending_steps() {
+  pending_steps();
+  return 0;
+}
+}  // namespace
+
+int run_steps(fake_os& os, std::function<void()> steps) {
+  pending_steps = std::move(steps);
+  return run_process(os, run_pending_steps);
+}
+
 }  // namespace test_support

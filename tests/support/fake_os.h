@@ -87,6 +87,10 @@ class fake_os : public platform::os_interface {
 // and returns its exit status.
 int run_process(fake_os& os, rt::main_program program);
 
+// Runs `steps` as the main program of a process on `os` (returning 0) and
+// returns the exit status.
+int run_steps(fake_os& os, std::function<void()> steps);
+
 // Makes `os` the platform for the scope without running process_entry, for
 // tests of single run-time pieces.
 class installed_os {
