@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder ($1), checks its version ($2)
-# and the files it carries, unpacks it into a scratch root and runs the
-# installed program on a redirected dialogue.
+# Builds the Debian package from a build folder ($1), checks its version ($2),
+# its maintainer ($3) and the files it carries, unpacks it into a scratch root
+# and runs the installed program on a redirected dialogue.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$(dirname "$0")/make_package.sh"
@@ -11,7 +11,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 info=$(dpkg-deb --info "$deb")
 grep -q '^ Package: alan-hesabi$' <<<"$info"
 version=$2
-grep -qx " Version: $version" <<<"$info"
+grep -qxF " Version: $version" <<<"$info"
+grep -qxF " Maintainer: $3" <<<"$info"
 dpkg -x "$deb" "$scratch/root"
 
 program="$scratch/root/usr/bin/alan_hesabi"
