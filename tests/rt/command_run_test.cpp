@@ -32,7 +32,7 @@ struct command_case {
   std::optional<std::string> path;
   std::uint16_t version;
   std::set<std::string>
-      existing;                  // files the attribute query finds (windows), or that start (posix)
+      existing;                  // files the attribute query finds: windows, or posix PATH search
   std::set<std::string> denied;  // starting these fails with access denied
   std::set<std::string> other;   // starting these fails for another reason
   std::map<std::string, int> exit;  // exit codes other than 0
@@ -351,7 +351,7 @@ TEST_P(PosixCommand, ResolvesAndStarts) {
   prepare(fake, c, command_family::posix);
   const int result = rt::run_command("echo hi");
   check(fake, c, result, false);
-  EXPECT_TRUE(fake.attribute_queries.empty());
+  EXPECT_EQ(fake.attribute_queries, c.queries);
 }
 
 const strings sh_echo = {"/bin/sh", "-c", "echo hi"};
@@ -404,8 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {},
                                                       {},
                                                       {},
-                                                      {},
                                                       {"/a/rec", "/b/rec"},
+                                                      {"/b/rec"},
                                                       "rec /c echo hi",
                                                       {"rec", "/c", "echo hi"},
                                                       0},
@@ -417,8 +417,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {},
                                                       {},
                                                       {},
-                                                      {},
-                                                      {"/a/rec", "/bin/sh"},
+                                                      {"/a/rec"},
+                                                      {"/bin/sh"},
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       0},
@@ -435,16 +435,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       0},
-                                         command_case{"DeniedDirectoryDoesNotEndSearch",
+                                         command_case{"OnlyTheProgramFoundStarts",
                                                       "rec",
-                                                      "/a:/b",
+                                                      "/a:/b:/c",
                                                       0,
-                                                      {"/a/rec", "/b/rec"},
-                                                      {"/a/rec"},
+                                                      {"/b/rec", "/c/rec"},
                                                       {},
                                                       {},
                                                       {},
                                                       {"/a/rec", "/b/rec"},
+                                                      {"/b/rec"},
                                                       "rec /c echo hi",
                                                       {"rec", "/c", "echo hi"},
                                                       0},
@@ -456,12 +456,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {"/a/rec"},
                                                       {},
                                                       {},
-                                                      {},
+                                                      {"/a/rec"},
                                                       {"/a/rec", "/bin/sh"},
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       0},
-                                         command_case{"ComspecOtherFailureStops",
+                                         command_case{"ComspecOtherFailureFallsBack",
                                                       "/opt/rec",
                                                       {},
                                                       0,
@@ -470,10 +470,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {"/opt/rec"},
                                                       {},
                                                       {},
-                                                      {"/opt/rec"},
-                                                      "/opt/rec /c echo hi",
-                                                      {"/opt/rec", "/c", "echo hi"},
-                                                      -1},
+                                                      {"/opt/rec", "/bin/sh"},
+                                                      "/bin/sh -c echo hi",
+                                                      sh_echo,
+                                                      0},
                                          command_case{"NoShellNothingStarts",
                                                       {},
                                                       {},
