@@ -421,6 +421,9 @@ process_result run_program(const process_request& request) {
     const auto now = clock_type::now();
     if (reaped && (!open_captures || now - reaped_at > drain_after_exit)) break;
     if (now > deadline) {
+      // The whole session the child leads, so that a pipeline it started
+      // goes too.
+      ::kill(-pid, SIGKILL);
       ::kill(pid, SIGKILL);
       result.timed_out = true;
       if (!reaped) {
