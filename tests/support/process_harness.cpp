@@ -326,6 +326,8 @@ process_result run_program(const process_request& request) {
         ::close(i);
       }
     }
+    // Nothing else the test process holds reaches the child.
+    ::close_range(3, ~0U, 0);
     struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
