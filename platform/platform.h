@@ -22,10 +22,10 @@ enum class descriptor_kind : std::uint8_t {
 
 // How one transfer ended.
 enum class transfer_error : std::uint8_t {
-  none,          // `count` bytes moved (a read of 0 bytes reports end_of_input instead)
-  no_space,      // write: no byte accepted and no error, or no room (device full, quota, size limit)
-  read_only,     // write: refused (permission, or descriptor open but not for writing)
-  ignored,       // write: the reader has gone, or the descriptor is not open
+  none,       // `count` bytes moved (a read of 0 bytes reports end_of_input instead)
+  no_space,   // write: no byte accepted and no error, or no room (device full, quota, size limit)
+  read_only,  // write: refused (permission, or descriptor open but not for writing)
+  ignored,    // write: the reader has gone, or the descriptor is not open
   write_failed,  // write: any other failure (an I/O error, ...)
   end_of_input,  // read: 0 bytes, or a broken pipe
   read_failed,   // read: any other failure (a directory, not open, I/O error)

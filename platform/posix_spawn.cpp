@@ -66,8 +66,8 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
     // refused program is told apart from one that ran and failed, without
     // a descriptor of its own.
     pid_t child = -1;
-    const int start_error = posix_spawn(&child, program, nullptr, &attributes,
-                                        const_cast<char* const*>(argv), environ);
+    const int start_error =
+        posix_spawn(&child, program, nullptr, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attributes);
     if (start_error != 0) {
       result.error = classify(start_error);

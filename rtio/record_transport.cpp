@@ -177,7 +177,8 @@ terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
     while (line.count < size && line.line_end == 0) {
       const platform::transfer_result got = read_handle_bytes(handle, buffer + line.count, 1);
       if (got.error != platform::transfer_error::none || got.count <= 0) {
-        if (line.count == 0) line.count = got.error == platform::transfer_error::end_of_input ? 0 : -1;
+        if (line.count == 0)
+          line.count = got.error == platform::transfer_error::end_of_input ? 0 : -1;
         return line;
       }
       const unsigned char c = buffer[line.count++];

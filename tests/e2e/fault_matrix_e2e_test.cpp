@@ -244,9 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"RawTerminalEndKeyAtFirstPrompt", stream_kind::terminal, stream_kind::terminal,
                    stream_kind::pipe, "", -1, up_to_first_read() + crlf, eof_read, 1,
                    typed_keys(terminal_mode::raw, {"\x04"})},
-        fault_case{"RawTerminalLineOf131Refused", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "", -1, up_to_first_read() + crlf, overflow, 1,
-                   typed_keys(terminal_mode::raw, {std::string(100, '7'), std::string(31, '7') + "\r"})},
+        fault_case{
+            "RawTerminalLineOf131Refused", stream_kind::terminal, stream_kind::terminal,
+            stream_kind::pipe, "", -1, up_to_first_read() + crlf, overflow, 1,
+            typed_keys(terminal_mode::raw, {std::string(100, '7'), std::string(31, '7') + "\r"})},
         // A cut terminal line is read to its end: nothing of it is left for
         // the shell that reads the terminal next, and a line typed after it
         // stays for that shell.
@@ -264,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                    through_pause + std::string(121, 'b') + "\n" + crlf, "", 0},
         // Endless input holding a value that can only be refused.
         fault_case{"EndlessValueRefused", stream_kind::file, stream_kind::pipe, stream_kind::pipe,
-                   "", -1, up_to_first_read(), invalid_real, 1,
-                   fed_by("cat /dev/zero | \"$0\"")},
+                   "", -1, up_to_first_read(), invalid_real, 1, fed_by("cat /dev/zero | \"$0\"")},
         fault_case{"EndlessQuotedValueRefused", stream_kind::file, stream_kind::pipe,
                    stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
                    fed_by("{ printf \"'\"; cat /dev/zero; } | \"$0\"")},
@@ -291,15 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](process_request& r) { r.open_files_limit = 4; }, false},
         // A pipe delivers one line per refill, whatever the writer's split.
         fault_case{"PipeControlZLineWrittenAtOnce", stream_kind::pipe, stream_kind::pipe,
-                   stream_kind::pipe, "3 4 90\n5 6 30\n\x1a\r\n", -1,
-                   through_pause_7_5 + crlf, eof_at_pause, 1},
+                   stream_kind::pipe, "3 4 90\n5 6 30\n\x1a\r\n", -1, through_pause_7_5 + crlf,
+                   eof_at_pause, 1},
         fault_case{"PipeControlZLineWrittenLineByLine", stream_kind::pipe, stream_kind::pipe,
                    stream_kind::pipe, "", -1, through_pause_7_5 + crlf, eof_at_pause, 1,
                    pieces({"3 4 90\n", "5 6 30\n", "\x1a\r\n"})},
         fault_case{"PipeLastLineOf132WithoutLineEndWrittenAtOnce", stream_kind::pipe,
-                   stream_kind::pipe, stream_kind::pipe,
-                   "3 4 90\n5 6 30\n" + std::string(132, 'x'), -1, through_pause_7_5 + crlf,
-                   eof_at_pause, 1},
+                   stream_kind::pipe, stream_kind::pipe, "3 4 90\n5 6 30\n" + std::string(132, 'x'),
+                   -1, through_pause_7_5 + crlf, eof_at_pause, 1},
         fault_case{"PipeLastLineOf132WithoutLineEndWrittenLineByLine", stream_kind::pipe,
                    stream_kind::pipe, stream_kind::pipe, "", -1, through_pause_7_5 + crlf,
                    eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})}),

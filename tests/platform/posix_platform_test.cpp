@@ -5,9 +5,9 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <termios.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,11 +148,11 @@ TEST(PosixWrite, ErrorNumbersSortedIntoKinds) {
     transfer_error kind;
   };
   const row rows[] = {
-      {ENOSPC, true, transfer_error::no_space},      {EDQUOT, true, transfer_error::no_space},
-      {EFBIG, true, transfer_error::no_space},       {EACCES, true, transfer_error::read_only},
-      {EPERM, true, transfer_error::read_only},      {EBADF, true, transfer_error::read_only},
-      {EBADF, false, transfer_error::ignored},       {EPIPE, true, transfer_error::ignored},
-      {EIO, true, transfer_error::write_failed},     {EINVAL, true, transfer_error::write_failed},
+      {ENOSPC, true, transfer_error::no_space},    {EDQUOT, true, transfer_error::no_space},
+      {EFBIG, true, transfer_error::no_space},     {EACCES, true, transfer_error::read_only},
+      {EPERM, true, transfer_error::read_only},    {EBADF, true, transfer_error::read_only},
+      {EBADF, false, transfer_error::ignored},     {EPIPE, true, transfer_error::ignored},
+      {EIO, true, transfer_error::write_failed},   {EINVAL, true, transfer_error::write_failed},
       {ENXIO, true, transfer_error::write_failed},
   };
   for (const row& r : rows) {
@@ -191,7 +191,7 @@ TEST(PosixTransfer, DescriptorThatDoesNotBlockIsWaitedFor) {
 TEST(PosixFiles, ProgramFileQuery) {
   EXPECT_TRUE(os().program_file_exists("/bin/sh"));
   EXPECT_FALSE(os().program_file_exists("/tmp"));  // a directory
-  const std::string path = temp_file();             // mode 0600
+  const std::string path = temp_file();            // mode 0600
   EXPECT_FALSE(os().program_file_exists(path.c_str()));
   ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
   EXPECT_TRUE(os().program_file_exists(path.c_str()));

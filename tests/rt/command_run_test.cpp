@@ -31,10 +31,9 @@ struct command_case {
   std::optional<std::string> comspec;
   std::optional<std::string> path;
   std::uint16_t version;
-  std::set<std::string>
-      existing;                  // files the attribute query finds: windows, or posix PATH search
-  std::set<std::string> denied;  // starting these fails with access denied
-  std::set<std::string> other;   // starting these fails for another reason
+  std::set<std::string> existing;  // files the attribute query finds: windows, or posix PATH search
+  std::set<std::string> denied;    // starting these fails with access denied
+  std::set<std::string> other;     // starting these fails for another reason
   std::map<std::string, int> exit;  // exit codes other than 0
   strings queries;                  // attribute queries, in order (windows)
   strings started;                  // programs handed to the platform, in order

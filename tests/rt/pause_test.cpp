@@ -76,22 +76,21 @@ TEST_P(TerminalReply, ReadsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TerminalReply,
-    testing::Values(reply_case{"EnterAlone", {{"\n"}}, {}},
-                    reply_case{"BlanksAndTabsOnly", {{" \t  \t\n"}}, {}},
-                    reply_case{"OneCharacterNotRun", {{"x\n"}}, {}},
-                    reply_case{"OneCharacterAfterTrimNotRun", {{"x \t\n"}}, {}},
-                    reply_case{"TwoCharactersRun", {{"ab\n"}}, "ab"},
-                    reply_case{"TrailingBlanksDropped", {{"dir  \n"}}, "dir"},
-                    reply_case{"LeadingBlanksKept", {{"  dir\n"}}, "  dir"},
-                    reply_case{"CrLfLineEnd", {{"dir\r\n"}}, "dir"},
-                    reply_case{
-                        "LongLineGivesFirst126", {{long_reply + "\n"}}, long_reply.substr(0, 126)},
-                    reply_case{"LineOf127GivesFirst126", {{reply_127 + "\n"}},
-                               reply_127.substr(0, 126)},
-                    reply_case{"ControlZNotRun", {{"\x1a\n"}}, {}},
-                    reply_case{"TextEndedByEndOfFileKey", {{"ab"}}, "ab"},
-                    reply_case{"EndOfInput", {{"", transfer_error::end_of_input}}, {}},
-                    reply_case{"ReadFailure", {{"", transfer_error::read_failed}}, {}}),
+    testing::Values(
+        reply_case{"EnterAlone", {{"\n"}}, {}},
+        reply_case{"BlanksAndTabsOnly", {{" \t  \t\n"}}, {}},
+        reply_case{"OneCharacterNotRun", {{"x\n"}}, {}},
+        reply_case{"OneCharacterAfterTrimNotRun", {{"x \t\n"}}, {}},
+        reply_case{"TwoCharactersRun", {{"ab\n"}}, "ab"},
+        reply_case{"TrailingBlanksDropped", {{"dir  \n"}}, "dir"},
+        reply_case{"LeadingBlanksKept", {{"  dir\n"}}, "  dir"},
+        reply_case{"CrLfLineEnd", {{"dir\r\n"}}, "dir"},
+        reply_case{"LongLineGivesFirst126", {{long_reply + "\n"}}, long_reply.substr(0, 126)},
+        reply_case{"LineOf127GivesFirst126", {{reply_127 + "\n"}}, reply_127.substr(0, 126)},
+        reply_case{"ControlZNotRun", {{"\x1a\n"}}, {}},
+        reply_case{"TextEndedByEndOfFileKey", {{"ab"}}, "ab"},
+        reply_case{"EndOfInput", {{"", transfer_error::end_of_input}}, {}},
+        reply_case{"ReadFailure", {{"", transfer_error::read_failed}}, {}}),
     case_name);
 
 // A terminal line longer than the reply's buffer: its rest is read and
