@@ -42,11 +42,21 @@ struct fault_case {
   // Anything else the row sets up: a terminal mode, a descriptor that does not
   // block, a limit, the environment, the program run.
   std::function<void(process_request&)> setup = nullptr;
-  bool runs_under_wrapper = true;  // false: a limit the memory checker cannot live with
+  bool runs_under_checker = true;  // false: a limit a memory checker cannot live with
 };
 
 std::ostream& operator<<(std::ostream& out, const fault_case& c) {
   return out << c.name;
+}
+
+// The program runs under a memory checker: a wrapper such as valgrind, or
+// the sanitizers built in (whose start-up opens files of its own).
+bool under_memory_checker() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return std::getenv("ALAN_TEST_WRAPPER") != nullptr;
+#endif
 }
 
 class FaultMatrix : public testing::TestWithParam<fault_case> {};
@@ -67,7 +77,7 @@ TEST_P(FaultMatrix, BytesAndStatus) {
   request.unset_environment = {"COMSPEC"};
   request.timeout_seconds = 20;
   if (c.setup) c.setup(request);
-  if (!c.runs_under_wrapper && std::getenv("ALAN_TEST_WRAPPER") != nullptr) {
+  if (!c.runs_under_checker && under_memory_checker()) {
     GTEST_SKIP() << "the limit leaves no room for the memory checker";
   }
   const process_result r = test_support::run_program(request);
