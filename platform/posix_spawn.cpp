@@ -5,8 +5,10 @@
 #include "platform/posix_spawn.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 
@@ -27,6 +29,18 @@ spawn_error classify(int error_number) {
     default:
       return spawn_error::other;
   }
+}
+
+// The reasons exec would give for a file that cannot be executed, asked of the
+// file system before any child exists. posix_spawn reports them as well, but
+// not where the spawned child is run as a copy of the process (as a memory
+// checker does), whose failed exec then looks like a program that ran.
+spawn_error check_program_file(const char* program) {
+  struct stat st;
+  if (stat(program, &st) != 0) return classify(errno);
+  if (S_ISDIR(st.st_mode)) return spawn_error::access_denied;
+  if (access(program, X_OK) != 0) return classify(errno);
+  return spawn_error::none;
 }
 
 }  // namespace
@@ -57,8 +71,10 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
   sigaddset(&defaults, SIGPIPE);
 
   spawn_result result{-1, spawn_error::other};
-  posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) == 0) {
+  const spawn_error unusable = check_program_file(program);
+  if (unusable != spawn_error::none) {
+    result.error = unusable;
+  } else if (posix_spawnattr_t attributes; posix_spawnattr_init(&attributes) == 0) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &old_mask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);

@@ -29,6 +29,14 @@ std::string report(const char* number_and_context, const char* message) {
   return std::string("\r\nrun-time error ") + number_and_context + "\r\n- " + message + "\r\n";
 }
 
+// Why a row cannot run under a memory checker.
+enum class checker_conflict {
+  none,
+  limit,        // a descriptor or file-size limit the checker's own files break
+  copied_child  // valgrind runs posix_spawn's child as a copy of the process, so
+                // a failed exec (ENOEXEC) comes back as a program that ran
+};
+
 struct fault_case {
   const char* name;
   stream_kind in;
@@ -42,20 +50,23 @@ struct fault_case {
   // Anything else the row sets up: a terminal mode, a descriptor that does not
   // block, a limit, the environment, the program run.
   std::function<void(process_request&)> setup = nullptr;
-  bool runs_under_checker = true;  // false: a limit a memory checker cannot live with
+  checker_conflict conflict = checker_conflict::none;
 };
 
 std::ostream& operator<<(std::ostream& out, const fault_case& c) {
   return out << c.name;
 }
 
-// The program runs under a memory checker: a wrapper such as valgrind, or
-// the sanitizers built in (whose start-up opens files of its own).
-bool under_memory_checker() {
+// The program runs under a wrapper such as valgrind, or with the sanitizers
+// built in (whose start-up opens files of its own).
+bool under_wrapper() {
+  return std::getenv("ALAN_TEST_WRAPPER") != nullptr;
+}
+bool sanitized() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
 #else
-  return std::getenv("ALAN_TEST_WRAPPER") != nullptr;
+  return false;
 #endif
 }
 
@@ -77,8 +88,11 @@ TEST_P(FaultMatrix, BytesAndStatus) {
   request.unset_environment = {"COMSPEC"};
   request.timeout_seconds = 20;
   if (c.setup) c.setup(request);
-  if (!c.runs_under_checker && under_memory_checker()) {
+  if (c.conflict == checker_conflict::limit && (under_wrapper() || sanitized())) {
     GTEST_SKIP() << "the limit leaves no room for the memory checker";
+  }
+  if (c.conflict == checker_conflict::copied_child && under_wrapper()) {
+    GTEST_SKIP() << "the wrapper hides the result of exec";
   }
   const process_result r = test_support::run_program(request);
   EXPECT_FALSE(r.timed_out);
@@ -235,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         // is cut there and reported as no room.
         fault_case{"OutputFileSizeLimitIsNoSpace", stream_kind::file, stream_kind::file,
                    stream_kind::pipe, two_triangles, -1, normal.substr(0, 100), no_space, 1,
-                   [](process_request& r) { r.file_size_limit = 100; }, false},
+                   [](process_request& r) { r.file_size_limit = 100; }, checker_conflict::limit},
         // Standard input that does not block: a value is never split by the
         // writer's timing.
         fault_case{"InputPipeNotBlockingWaitsForTheWriter", stream_kind::pipe, stream_kind::pipe,
@@ -289,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                    comspec("/" + std::string(5000, 'n'))},
         fault_case{"ComspecNotAProgramFallsBack", stream_kind::file, stream_kind::pipe,
                    stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
-                   comspec(scratch_path("not_a_program"))},
+                   comspec(scratch_path("not_a_program")), checker_conflict::copied_child},
         // A long PATH: the interpreter is found by asking the file system, and
         // only it is started.
         fault_case{"LongPathStartsOnlyTheInterpreterFound", stream_kind::file, stream_kind::pipe,
@@ -298,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         // loader needs: starting it takes none, and it runs.
         fault_case{"OpenFileLimitFourStillRunsTheCommand", stream_kind::file, stream_kind::pipe,
                    stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
-                   [](process_request& r) { r.open_files_limit = 4; }, false},
+                   [](process_request& r) { r.open_files_limit = 4; }, checker_conflict::limit},
         // A pipe delivers one line per refill, whatever the writer's split.
         fault_case{"PipeControlZLineWrittenAtOnce", stream_kind::pipe, stream_kind::pipe,
                    stream_kind::pipe, "3 4 90\n5 6 30\n\x1a\r\n", -1, through_pause_7_5 + crlf,

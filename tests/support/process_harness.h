@@ -34,9 +34,9 @@ struct process_request {
   stream_kind stderr_kind = stream_kind::pipe;
 
   // Standard input. For a file or pipe, the content; for a terminal, the
-  // bytes typed (line input is on, so each typed line arrives as one read;
-  // "\x04" at the start of a line is the end-of-file key; signal keys are
-  // off, so every other byte arrives as it is).
+  // bytes typed (in line mode each typed line arrives as one read and "\x04"
+  // at the start of a line is the end-of-file key; signal keys are off, so
+  // every other byte arrives as it is).
   std::string input;
   // For a pipe or a terminal: when not empty, written piece by piece instead
   // of `input`, with a short pause between pieces so that each can arrive in
