@@ -21,14 +21,15 @@ constexpr int invalid_number = 6504;
   rt::raise_runtime_error(number, rt::error_globals().statement_context);
 }
 
-// Collects one character. Past max_value_text characters nothing more is
-// stored; the value is only marked as too long.
+// Collects one character. A value whose text passes max_value_text
+// characters can only be refused, so it is refused at once, without reading
+// the rest of it (which may never end): as an invalid number when quoted or
+// parenthesised, else as an invalid real.
 void collect(scan_state& s, char c) {
-  if (s.value_length < max_value_text) {
-    s.value_text[s.value_length++] = c;
-  } else {
-    s.value_overflow = true;
+  if (s.value_length == max_value_text) {
+    raise(s.scan_mode == scan_mode_kind::plain ? invalid_real : invalid_number);
   }
+  s.value_text[s.value_length++] = c;
 }
 
 bool is_record_end(unsigned char c) {
@@ -43,13 +44,10 @@ void finish_at_record_end(rtio::unit_record& unit) {
   rtio::finish_input_record(unit);
 }
 
-// The repeat count collected before an asterisk. A text that ran past its
-// room is refused: a fault in what was kept decides the error, otherwise it
-// is an invalid integer.
+// The repeat count collected before an asterisk.
 int repeat_count(const scan_state& s) {
   const repeat_count_result count = read_repeat_count(s.value_text, s.value_length);
   if (count.error != 0) raise(count.error);
-  if (s.value_overflow) raise(invalid_integer);
   if (count.value <= 0) raise(positive_count_expected);
   return count.value;
 }
@@ -58,7 +56,7 @@ int repeat_count(const scan_state& s) {
 char scan_fresh_value(scan_state& s, rtio::unit_record& unit) {
   for (;;) {
     const unsigned char c = rtio::next_input_char(unit);
-    const bool nothing = s.value_length == 0 && !s.value_overflow;
+    const bool nothing = s.value_length == 0;
 
     if (is_record_end(c)) {
       finish_at_record_end(unit);
@@ -117,7 +115,6 @@ char scan_fresh_value(scan_state& s, rtio::unit_record& unit) {
         if (s.pending_repeats != 0) raise(multiple_repeat_field);
         s.pending_repeats = repeat_count(s) - 1;
         s.value_length = 0;
-        s.value_overflow = false;
         continue;
       case ',':
         if (nothing && s.last_separator == ' ' && s.pending_repeats == 0) {
@@ -155,14 +152,12 @@ void scan_list_value(float* target) {
   } else {
     s.ended_by_record_end = false;
     s.value_length = 0;
-    s.value_overflow = false;
     s.scan_mode = scan_mode_kind::plain;
     s.last_separator = scan_fresh_value(s, *rtio::statement_globals().unit);
   }
 
-  if (s.value_length == 0 && !s.value_overflow) return;  // a null value
+  if (s.value_length == 0) return;  // a null value
   if (s.scan_mode != scan_mode_kind::plain) raise(invalid_number);
-  if (s.value_overflow) raise(invalid_real);
   const real_conversion result = decimal_to_real(s.value_text, s.value_length);
   if (result.error != 0) raise(result.error);
   *target = result.value;

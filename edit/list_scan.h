@@ -13,7 +13,6 @@ enum class scan_mode_kind { plain, parenthesised, quoted };
 struct scan_state {
   char value_text[max_value_text] = {};
   std::size_t value_length = 0;  // survives into the next call (repeats)
-  bool value_overflow = false;   // the value ran past max_value_text characters
   char last_separator = ',';     // ',', ' ' (blank, tab, record end) or '/'
   int pending_repeats = 0;
   bool ended_by_record_end = false;

@@ -14,6 +14,7 @@ namespace platform {
 // What a standard descriptor was connected to when the process started.
 enum class descriptor_kind : std::uint8_t {
   character_device,  // a terminal, /dev/null or another character device
+  raw_terminal,      // a terminal with line input off (raw or cbreak): reads return keys as typed
   file,              // a regular file (or a directory, or anything else seekable)
   pipe,              // a pipe, FIFO or socket
   not_open,          // the descriptor is closed; the run-time treats it like a device
@@ -21,10 +22,11 @@ enum class descriptor_kind : std::uint8_t {
 
 // How one transfer ended.
 enum class transfer_error : std::uint8_t {
-  none,          // `count` bytes moved (a read of 0 bytes reports end_of_input instead)
-  no_space,      // write: no byte accepted and no error, or the device is full
-  read_only,     // write: refused (permission, or descriptor open but not for writing)
-  ignored,       // write: any other failure (reader gone, descriptor not open, I/O error)
+  none,       // `count` bytes moved (a read of 0 bytes reports end_of_input instead)
+  no_space,   // write: no byte accepted and no error, or no room (device full, quota, size limit)
+  read_only,  // write: refused (permission, or descriptor open but not for writing)
+  ignored,    // write: the reader has gone, or the descriptor is not open
+  write_failed,  // write: any other failure (an I/O error, ...)
   end_of_input,  // read: 0 bytes, or a broken pipe
   read_failed,   // read: any other failure (a directory, not open, I/O error)
 };
@@ -53,7 +55,10 @@ class os_interface {
   // SIGPIPE is ignored, so a pipe whose reader has gone fails the write).
   virtual void prepare_process() = 0;
 
-  // One system call each; bytes pass unchanged.
+  // Bytes pass unchanged. A read returns what one read of the descriptor
+  // delivers, waiting for input when the descriptor does not block. A write
+  // moves all `count` bytes or fails: short writes are continued, and a
+  // descriptor that does not block is waited for.
   virtual transfer_result read(int fd, void* buffer, std::size_t count) = 0;
   virtual transfer_result write(int fd, const void* bytes, std::size_t count) = 0;
 
@@ -67,6 +72,10 @@ class os_interface {
 
   // The file-attribute query: does a file of this name exist?
   virtual bool file_exists(const char* path) = 0;
+
+  // Is this a file that may be started as a program (on POSIX: a regular
+  // file that may be executed)? By default, whether it exists.
+  virtual bool program_file_exists(const char* path) { return file_exists(path); }
 
   // Starts `program` (a resolved file name) and waits for it. `argv` is the
   // argument vector (null-terminated); `command_line` is the same arguments

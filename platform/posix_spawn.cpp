@@ -1,16 +1,16 @@
 // Starting a child process on POSIX and waiting for it, the way system()
-// does (fork and exec): SIGINT and SIGQUIT ignored and SIGCHLD blocked in the parent while it
-// waits, the child started with the parent's signal mask and those signals
-// back at their defaults.
+// does, with posix_spawn: SIGINT and SIGQUIT ignored and SIGCHLD blocked in
+// the parent while it waits, the child started with the parent's signal mask
+// and those signals (and SIGPIPE) back at their defaults.
 #include "platform/posix_spawn.h"
 
-#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 
 extern char** environ;
 
@@ -29,6 +29,18 @@ spawn_error classify(int error_number) {
     default:
       return spawn_error::other;
   }
+}
+
+// The reasons exec would give for a file that cannot be executed, asked of the
+// file system before any child exists. posix_spawn reports them as well, but
+// not where the spawned child is run as a copy of the process (as a memory
+// checker does), whose failed exec then looks like a program that ran.
+spawn_error check_program_file(const char* program) {
+  struct stat st;
+  if (stat(program, &st) != 0) return classify(errno);
+  if (S_ISDIR(st.st_mode)) return spawn_error::access_denied;
+  if (access(program, X_OK) != 0) return classify(errno);
+  return spawn_error::none;
 }
 
 }  // namespace
@@ -59,45 +71,29 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
   sigaddset(&defaults, SIGPIPE);
 
   spawn_result result{-1, spawn_error::other};
-  // The child reports a failed exec through a pipe that closes on a
-  // successful one, so that a missing or refused program is told apart from
-  // a program that ran and failed.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) == 0) {
-    const pid_t child = fork();
-    if (child == 0) {
-      close(report[0]);
-      struct sigaction default_action {};
-      default_action.sa_handler = SIG_DFL;
-      sigemptyset(&default_action.sa_mask);
-      for (const int signal_number : {SIGINT, SIGQUIT, SIGPIPE}) {
-        if (sigismember(&defaults, signal_number) == 1) {
-          sigaction(signal_number, &default_action, nullptr);
-        }
-      }
-      sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-      // execve takes the vector without const, but does not change it.
-      execve(program, const_cast<char* const*>(argv), environ);
-      const int exec_error = errno;
-      ssize_t ignored = write(report[1], &exec_error, sizeof exec_error);
-      (void)ignored;
-      _exit(127);
-    }
-    close(report[1]);
-    if (child > 0) {
-      int exec_error = 0;
-      ssize_t got;
-      do {
-        got = read(report[0], &exec_error, sizeof exec_error);
-      } while (got < 0 && errno == EINTR);
+  const spawn_error unusable = check_program_file(program);
+  if (unusable != spawn_error::none) {
+    result.error = unusable;
+  } else if (posix_spawnattr_t attributes; posix_spawnattr_init(&attributes) == 0) {
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &old_mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // posix_spawn reports a failed exec as its result, so a missing or
+    // refused program is told apart from one that ran and failed, without
+    // a descriptor of its own.
+    pid_t child = -1;
+    const int start_error =
+        posix_spawn(&child, program, nullptr, &attributes, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (start_error != 0) {
+      result.error = classify(start_error);
+    } else {
       int status = 0;
       pid_t waited;
       do {
         waited = waitpid(child, &status, 0);
       } while (waited < 0 && errno == EINTR);
-      if (got == static_cast<ssize_t>(sizeof exec_error)) {
-        result.error = classify(exec_error);
-      } else if (waited == child) {
+      if (waited == child) {
         result.error = spawn_error::none;
         if (WIFEXITED(status)) {
           result.exit_code = WEXITSTATUS(status);
@@ -108,7 +104,6 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
         }
       }
     }
-    close(report[0]);
   }
 
   sigaction(SIGINT, &old_int, nullptr);

@@ -6,10 +6,11 @@
 //   platform word is set); a bare name is tried in the current directory and
 //   then along the semicolon-separated PATH; a name without an extension is
 //   tried with ".com", ".exe", ".bat" and ".cmd".
-// - posix: COMSPEC, else /bin/sh -c. A name without a slash is looked up
-//   along the colon-separated PATH only, never in the current directory
-//   implicitly, so a file planted in the working directory cannot stand in
-//   for the interpreter. No extensions are tried.
+// - posix: COMSPEC, else (or when its program cannot be started) /bin/sh -c.
+//   A name without a slash is looked up along the colon-separated PATH only,
+//   never in the current directory implicitly, so a file planted in the
+//   working directory cannot stand in for the interpreter. No extensions are
+//   tried.
 // The child gets the argument vector itself; the joined command line goes
 // along for platforms that pass one line.
 #include "rt/command_run.h"
@@ -156,34 +157,38 @@ int posix_spawn_and_wait(const char* file_name, const char* const arguments[], s
 }
 
 // POSIX: a bare name along the colon-separated PATH. Empty elements, which
-// would mean the current directory, are skipped. As execvp does, a directory
-// that denies access does not end the search, but is reported when nothing
-// else is found.
+// would mean the current directory, are skipped. Each candidate is asked of
+// the file system (a regular file that may be executed), and only the first
+// one found is started.
 int posix_spawn_along_path(const char* file_name, const char* const arguments[],
                            spawn_error& error) {
   if (std::strchr(file_name, '/') != nullptr) {
     return posix_spawn_and_wait(file_name, arguments, error);
   }
-  const char* path = platform::os().find_env("PATH");
-  bool denied = false;
+  platform::os_interface& os = platform::os();
+  const char* path = os.find_env("PATH");
+  std::string candidate;
   for (const char* p = path; p != nullptr && *p != '\0';) {
     const char* end = std::strchr(p, ':');
     if (end == nullptr) end = p + std::strlen(p);
     if (end != p) {
-      std::string candidate(p, end);
+      candidate.assign(p, end);
       if (candidate.back() != '/') candidate += '/';
       candidate += file_name;
-      const int result = start_resolved(candidate, arguments, error);
-      if (error == spawn_error::none || error == spawn_error::other) return result;
-      if (error == spawn_error::access_denied) denied = true;
+      if (os.program_file_exists(candidate.c_str())) {
+        return start_resolved(candidate, arguments, error);
+      }
     }
     p = *end == ':' ? end + 1 : end;
   }
-  error = denied ? spawn_error::access_denied : spawn_error::not_found;
+  error = spawn_error::not_found;
   return -1;
 }
 
-bool worth_falling_back(spawn_error error) {
+// Windows: a missing or refused COMSPEC program gives way to the default
+// interpreter. POSIX: any failure to start it gives way to /bin/sh.
+bool worth_falling_back(spawn_error error, bool windows) {
+  if (!windows) return error != spawn_error::none;
   return error == spawn_error::not_found || error == spawn_error::access_denied;
 }
 
@@ -203,13 +208,13 @@ int run_command(const char* command) {
   const bool windows = is_windows();
   spawn_error error = spawn_error::none;
 
-  // COMSPEC first, with "/c"; its absence, a missing file or a refused access
-  // falls back to the platform's interpreter.
+  // COMSPEC first, with "/c"; when it is not set, or its program cannot be
+  // started, the platform's interpreter runs the command.
   if (const char* comspec = platform::os().find_env("COMSPEC"); comspec != nullptr) {
     const char* const arguments[] = {comspec, "/c", command, nullptr};
     const int result = windows ? spawn_and_wait(comspec, arguments, error)
                                : spawn_along_path(comspec, arguments, error);
-    if (!worth_falling_back(error)) return result;
+    if (!worth_falling_back(error, windows)) return result;
   }
 
   if (windows) {

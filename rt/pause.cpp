@@ -16,25 +16,21 @@ namespace rt {
 namespace {
 
 constexpr int reply_size = 128;
+constexpr int longest_terminal_reply = reply_size - 2;
 constexpr char default_message[] =
     "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
 constexpr int heap_space_limit_exceeded = 6700;
 
-// Terminal: one read of up to 128 bytes, the typed line end taken off. A full
-// buffer without a line end is a line longer than the buffer: its first 126
-// characters are kept, as the console's two line-end bytes would be dropped.
-// The rest of such a line stays unread.
+// Terminal: one typed line of up to 128 bytes, its line end taken off. At
+// most 126 characters are kept, as a console's two line-end bytes would fill
+// the rest of the buffer; the rest of a line that did not fit has been read
+// and dropped, so it is not left for the calling shell.
 int read_terminal_reply(char (&reply)[reply_size]) {
-  const platform::transfer_result got = rtio::read_handle_bytes(0, reply, reply_size);
-  if (got.error != platform::transfer_error::none || got.count <= 0) return 0;
-  int n = static_cast<int>(got.count);
-  if (reply[n - 1] == '\n') {
-    --n;
-    if (n > 0 && reply[n - 1] == '\r') --n;
-  } else if (n == reply_size) {
-    n = reply_size - 2;
-  }
-  return n;
+  const rtio::terminal_line line =
+      rtio::read_terminal_line(0, reinterpret_cast<unsigned char*>(reply), reply_size);
+  if (line.count <= 0) return 0;
+  const int n = static_cast<int>(line.count) - line.line_end;
+  return n < longest_terminal_reply ? n : longest_terminal_reply;
 }
 
 // Redirected: characters through the first console record up to CR or LF;

@@ -16,7 +16,8 @@ struct process_state {
 process_state& process_globals();
 
 // The character-device test of a standard descriptor as recorded at start:
-// a terminal, a null device, another character device or a closed descriptor.
+// a terminal (in any mode), a null device, another character device or a
+// closed descriptor.
 bool is_character_device(int fd);
 
 }  // namespace rt

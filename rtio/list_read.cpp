@@ -35,7 +35,6 @@ void open_list_read(statement_state& s) {
   scan.ended_by_record_end = false;
   scan.scan_mode = edit::scan_mode_kind::plain;
   scan.value_length = 0;
-  scan.value_overflow = false;
 }
 
 // Walks the queued entries from the cursor: returns at a "more" marker, and

@@ -1,6 +1,7 @@
 // Transport of records between the console unit and the standard
 // descriptors: one write per record (two with an owed line end in front),
-// one read per refill, bytes unchanged.
+// one line per refill from a terminal or a pipe, one read per refill from a
+// file, bytes unchanged.
 #include "rtio/record_transport.h"
 
 #include <cstring>
@@ -18,6 +19,7 @@ constexpr int error_no_space = 6422;
 constexpr int error_read_failed = 6500;
 constexpr int error_end_of_file = 6501;
 
+constexpr unsigned char ctrl_d = 4;
 constexpr unsigned char ctrl_z = 26;
 // At a terminal at most 130 characters fit before the line end, as 130
 // characters and CR LF fill the 132-byte buffer.
@@ -32,31 +34,82 @@ constexpr int longest_terminal_line = console_buffer_size - 2;
   raise(error_end_of_file);
 }
 
-// Reads one chunk of standard input into the buffer; the count, 0 at the end
-// of input or -1 on a read failure.
-long read_chunk(unit_record& unit) {
-  const long size = unit.buffer_size;
-  platform::transfer_result got = read_handle_bytes(unit.handle, unit.buffer, size);
-  if (got.error == platform::transfer_error::end_of_input) return 0;
-  if (got.error != platform::transfer_error::none || got.count < 0) return -1;
-  long n = got.count;
-  if (rt::process_globals().kinds[0] != platform::descriptor_kind::pipe) return n;
+// Bytes of a pipe read past the end of the line last handed over. At most
+// one buffer's worth is read ahead.
+struct read_ahead {
+  unsigned char bytes[console_buffer_size];
+  long count = 0;
+};
 
-  // A pipe hands over whatever its writer has written so far, which may be
-  // part of a line. Reading on until the line is complete keeps a record end
-  // from falling inside a value, so the values read do not depend on how the
-  // writer timed its writes. A later end or failure stops with what is held.
-  while (n < size && unit.buffer[n - 1] != '\n') {
-    got = read_handle_bytes(unit.handle, unit.buffer + n, size - n);
+read_ahead& pipe_read_ahead() {
+  static read_ahead ahead;
+  return ahead;
+}
+
+// A pipe hands over whatever its writer has written so far, which may be part
+// of a line or several lines. Each refill takes one line: the bytes up to and
+// including the first LF, at most a buffer's worth, or what is left at the
+// end of the input; bytes read past that LF wait for the next refill. The
+// records, and so the values, then depend on the bytes alone, not on how the
+// writer split its writes. The count, 0 at the end of input or -1 on a read
+// failure; a later end or failure stops with what is held.
+long read_pipe_line(unit_record& unit) {
+  read_ahead& ahead = pipe_read_ahead();
+  const long size = unit.buffer_size;
+  const auto line_end = [&] {
+    return static_cast<const unsigned char*>(std::memchr(ahead.bytes, '\n', ahead.count));
+  };
+  platform::transfer_result got{0, platform::transfer_error::none};
+  while (ahead.count < size && line_end() == nullptr) {
+    got = read_handle_bytes(unit.handle, ahead.bytes + ahead.count, size - ahead.count);
     if (got.error != platform::transfer_error::none || got.count <= 0) break;
-    n += got.count;
+    ahead.count += got.count;
   }
+  if (ahead.count == 0) return got.error == platform::transfer_error::end_of_input ? 0 : -1;
+  const unsigned char* lf = line_end();
+  const long n = lf != nullptr ? lf - ahead.bytes + 1 : ahead.count;
+  std::memcpy(unit.buffer, ahead.bytes, static_cast<std::size_t>(n));
+  ahead.count -= n;
+  std::memmove(ahead.bytes, ahead.bytes + n, static_cast<std::size_t>(ahead.count));
   return n;
 }
 
-// The refill rules at a terminal, which delivers one typed line per read
-// ending in LF (or CR LF): a line longer than 130 characters is refused, and
-// a Ctrl-Z directly before the line end is the end of input.
+// Reads one chunk of standard input into the buffer; the count, 0 at the end
+// of input or -1 on a read failure.
+long read_chunk(unit_record& unit) {
+  if (rt::process_globals().kinds[0] == platform::descriptor_kind::pipe) {
+    return read_pipe_line(unit);
+  }
+  if (rt::is_character_device(0)) {
+    return read_terminal_line(unit.handle, unit.buffer, unit.buffer_size).count;
+  }
+  const platform::transfer_result got =
+      read_handle_bytes(unit.handle, unit.buffer, unit.buffer_size);
+  if (got.error == platform::transfer_error::end_of_input) return 0;
+  if (got.error != platform::transfer_error::none || got.count < 0) return -1;
+  return got.count;
+}
+
+bool ends_terminal_line(unsigned char c, bool raw) {
+  return c == '\n' || (raw && c == '\r');
+}
+
+// Reads and drops the rest of a terminal line that did not fit, up to and
+// including its line end, so that it is not left for whoever reads the
+// terminal next (the calling shell would run it).
+void drop_rest_of_terminal_line(int handle, bool raw) {
+  unsigned char rest[console_buffer_size];
+  for (;;) {
+    const platform::transfer_result got = read_handle_bytes(handle, rest, raw ? 1 : sizeof rest);
+    if (got.error != platform::transfer_error::none || got.count <= 0) return;
+    if (ends_terminal_line(rest[got.count - 1], raw)) return;
+  }
+}
+
+// The refill rules at a terminal, which delivers one typed line per refill
+// ending in LF (or CR LF, or CR at a raw terminal): a line longer than 130
+// characters is refused, and a Ctrl-Z directly before the line end is the end
+// of input.
 void check_terminal_line(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
   if (n == unit.buffer_size && b[n - 1] != '\n') raise(error_terminal_overflow);
@@ -103,6 +156,50 @@ unsigned char refill(unit_record& unit) {
 
 }  // namespace
 
+terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
+  const bool raw = rt::process_globals().kinds[handle] == platform::descriptor_kind::raw_terminal;
+  terminal_line line{0, 0, false};
+  if (!raw) {
+    // Line input on: one read delivers the typed line.
+    const platform::transfer_result got = read_handle_bytes(handle, buffer, size);
+    if (got.error != platform::transfer_error::none || got.count <= 0) {
+      line.count = got.error == platform::transfer_error::end_of_input ? 0 : -1;
+      return line;
+    }
+    line.count = got.count;
+    if (buffer[line.count - 1] == '\n') {
+      line.line_end = line.count >= 2 && buffer[line.count - 2] == '\r' ? 2 : 1;
+    }
+  } else {
+    // Keys as typed: one byte per read, so that nothing typed after the line
+    // end is taken. Ctrl-D at the start of a line ends the input, as it does
+    // with line input on.
+    while (line.count < size && line.line_end == 0) {
+      const platform::transfer_result got = read_handle_bytes(handle, buffer + line.count, 1);
+      if (got.error != platform::transfer_error::none || got.count <= 0) {
+        if (line.count == 0)
+          line.count = got.error == platform::transfer_error::end_of_input ? 0 : -1;
+        return line;
+      }
+      const unsigned char c = buffer[line.count++];
+      if (line.count == 1 && c == ctrl_d) {
+        line.count = 0;
+        return line;
+      }
+      if (ends_terminal_line(c, true)) line.line_end = 1;
+    }
+  }
+  if (line.count == size && line.line_end == 0) {
+    line.cut = true;
+    drop_rest_of_terminal_line(handle, raw);
+  }
+  return line;
+}
+
+void discard_read_ahead() {
+  pipe_read_ahead().count = 0;
+}
+
 platform::transfer_result read_handle_bytes(int handle, void* buffer, long count) {
   if (count <= 0) return {0, platform::transfer_error::none};
   return platform::os().read(handle, buffer, static_cast<std::size_t>(count));
@@ -139,9 +236,11 @@ void write_record_chunk(unit_record& unit, int count) {
     case platform::transfer_error::no_space:
       raise(error_no_space);
     case platform::transfer_error::read_only:
+    case platform::transfer_error::write_failed:
+      // Any other failure (an I/O error) is reported as a refused write.
       raise(error_read_only);
     default:
-      return;  // e.g. the reader of a pipe has gone: the output is lost
+      return;  // the reader of a pipe has gone, or no descriptor: the output is lost
   }
 }
 

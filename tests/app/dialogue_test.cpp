@@ -154,4 +154,36 @@ TEST(Dialogue, ReplyRunsAsCommand) {
   }
 }
 
+// A record that standard output cannot take ends the dialogue with the report
+// of its kind: no room (a full device, a used-up quota, the file-size limit)
+// is F6422, any other failure (an I/O error) F6421, like a refusal.
+TEST(Dialogue, FailedRecordWriteReportedByKind) {
+  struct row {
+    platform::transfer_error error;
+    const char* report;
+  };
+  const row rows[] = {
+      {platform::transfer_error::no_space,
+       "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+      {platform::transfer_error::write_failed,
+       "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n"},
+  };
+  const std::string first_row = std::string(transcript::banner[0]) + transcript::crlf;
+  for (const row& r : rows) {
+    fake_os fake;
+    feed(fake, mode::file, {"3,4,90", "2,3,60", ""});
+    fake.write_hook = [&](int fd, const std::string& bytes) {
+      // The second banner row fails; its owed line end in front is taken.
+      if (fd == 1 && fake.written(1).size() >= first_row.size()) {
+        return platform::transfer_result{-1, r.error};
+      }
+      return platform::transfer_result{static_cast<long>(bytes.size()),
+                                       platform::transfer_error::none};
+    };
+    EXPECT_EQ(test_support::run_process(fake, app::alan_hesabi), 1);
+    EXPECT_EQ(fake.written(1), first_row);
+    EXPECT_EQ(fake.written(2), r.report);
+  }
+}
+
 }  // namespace

@@ -4,8 +4,15 @@
 // fails on `timed_out`).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/dialogue_transcript.h"
 #include "support/process_harness.h"
@@ -22,6 +29,14 @@ std::string report(const char* number_and_context, const char* message) {
   return std::string("\r\nrun-time error ") + number_and_context + "\r\n- " + message + "\r\n";
 }
 
+// Why a row cannot run under a memory checker.
+enum class checker_conflict {
+  none,
+  limit,        // a descriptor or file-size limit the checker's own files break
+  copied_child  // valgrind runs posix_spawn's child as a copy of the process, so
+                // a failed exec (ENOEXEC) comes back as a program that ran
+};
+
 struct fault_case {
   const char* name;
   stream_kind in;
@@ -32,10 +47,27 @@ struct fault_case {
   std::string expected_out;  // checked only where the harness captures stdout
   std::string expected_err;  // checked only where the harness captures stderr
   int status;
+  // Anything else the row sets up: a terminal mode, a descriptor that does not
+  // block, a limit, the environment, the program run.
+  std::function<void(process_request&)> setup = nullptr;
+  checker_conflict conflict = checker_conflict::none;
 };
 
 std::ostream& operator<<(std::ostream& out, const fault_case& c) {
   return out << c.name;
+}
+
+// The program runs under a wrapper such as valgrind, or with the sanitizers
+// built in (whose start-up opens files of its own).
+bool under_wrapper() {
+  return std::getenv("ALAN_TEST_WRAPPER") != nullptr;
+}
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
 }
 
 class FaultMatrix : public testing::TestWithParam<fault_case> {};
@@ -55,6 +87,13 @@ TEST_P(FaultMatrix, BytesAndStatus) {
   request.close_stdout_after = c.close_stdout_after;
   request.unset_environment = {"COMSPEC"};
   request.timeout_seconds = 20;
+  if (c.setup) c.setup(request);
+  if (c.conflict == checker_conflict::limit && (under_wrapper() || sanitized())) {
+    GTEST_SKIP() << "the limit leaves no room for the memory checker";
+  }
+  if (c.conflict == checker_conflict::copied_child && under_wrapper()) {
+    GTEST_SKIP() << "the wrapper hides the result of exec";
+  }
   const process_result r = test_support::run_program(request);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.signal, 0);
@@ -75,6 +114,89 @@ const std::string normal = normal_run("6.000000", "2.598076");
 const std::string eof_read = report("F6501: READ(CON)", "end of file encountered");
 const std::string unreadable =
     report("F6500: READ(CON)", "file not open for reading or file locked");
+const std::string no_space = report("F6422: WRITE(CON)", "no space left on device");
+const std::string overflow = report("F6407: READ(CON)", "terminal buffer overflow");
+const std::string invalid_real = report("F6103: READ(CON)", "invalid REAL");
+const std::string invalid_number = report("F6504: READ(CON)", "invalid number in input");
+const std::string eof_at_pause = report("F6501: WRITE(CON)", "end of file encountered");
+const std::string through_pause = transcript::through_pause("6.000000", "2.598076");
+const std::string through_pause_7_5 = transcript::through_pause("6.000000", "7.500000");
+
+// A reply that shows whether it ran, and what the run then shows.
+const std::string reply_ran = two_triangles.substr(0, two_triangles.size() - 1) + "echo ran\n";
+const std::string ran_at_pause = through_pause + "ran\n" + crlf;
+
+using test_support::terminal_mode;
+using setup_step = std::function<void(process_request&)>;
+
+// Keys typed at a terminal in `mode`, piece by piece with a pause between.
+setup_step typed_keys(terminal_mode mode, std::vector<std::string> keys) {
+  return [mode, keys](process_request& r) {
+    r.terminal = mode;
+    r.input_pieces = keys;
+  };
+}
+
+setup_step pieces(std::vector<std::string> parts) {
+  return [parts](process_request& r) { r.input_pieces = parts; };
+}
+
+// The program run by a shell that then reads the terminal itself, as an
+// interactive shell would after the program ends; the program's status is
+// kept.
+void then_shell_reads(process_request& r) {
+  r.arguments = {"-c", "\"$0\"; s=$?; cat; exit $s", r.program};
+  r.program = "/bin/sh";
+}
+
+// The program fed by a shell pipeline.
+setup_step fed_by(const std::string& pipeline) {
+  return [pipeline](process_request& r) {
+    r.arguments = {"-c", pipeline, r.program};
+    r.program = "/bin/sh";
+    r.timeout_seconds = 10;
+  };
+}
+
+// Files the COMSPEC rows name, made once: a symbolic link to itself, a file
+// that may be executed but is no program, and an interpreter that takes "/c"
+// and a command.
+std::string scratch_dir() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/alan_fault_XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    const std::string path = made != nullptr ? made : "/tmp";
+    ::symlink((path + "/loop").c_str(), (path + "/loop").c_str());
+    std::ofstream(path + "/not_a_program") << "\x01\x02 no program\n";
+    ::chmod((path + "/not_a_program").c_str(), 0700);
+    std::ofstream(path + "/slash_c_shell") << "#!/bin/sh\nshift\nexec /bin/sh -c \"$1\"\n";
+    ::chmod((path + "/slash_c_shell").c_str(), 0700);
+    return path;
+  }();
+  return dir;
+}
+
+std::string scratch_path(const std::string& name) {
+  return scratch_dir() + "/" + name;
+}
+
+setup_step comspec(const std::string& value) {
+  return [value](process_request& r) {
+    r.unset_environment.clear();
+    r.set_environment["COMSPEC"] = value;
+  };
+}
+
+// COMSPEC named without a slash, found in the last of 40,000 PATH entries.
+void long_path_comspec(process_request& r) {
+  std::string path;
+  for (int i = 0; i < 40000; ++i) path += "/x:";
+  path += scratch_dir();
+  r.unset_environment.clear();
+  r.set_environment["COMSPEC"] = "slash_c_shell";
+  r.set_environment["PATH"] = path;
+  r.timeout_seconds = 8;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, FaultMatrix,
@@ -117,7 +239,93 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"ErrorClosedReportLostStatusStillOne", stream_kind::file, stream_kind::pipe,
                    stream_kind::closed, "abc\n", -1, up_to_first_read(), "", 1},
         fault_case{"ErrorDeviceFullReportLostStatusStillOne", stream_kind::file, stream_kind::pipe,
-                   stream_kind::dev_full, "abc\n", -1, up_to_first_read(), "", 1}),
+                   stream_kind::dev_full, "abc\n", -1, up_to_first_read(), "", 1},
+        // Standard output that does not block, its pipe full until a slow
+        // reader starts: every byte arrives.
+        fault_case{"OutputPipeNotBlockingSlowReaderGetsEverything", stream_kind::file,
+                   stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
+                   [](process_request& r) { r.stdout_full_for_seconds = 0.3; }},
+        // The file-size limit with SIGXFSZ ignored: the record that reaches it
+        // is cut there and reported as no room.
+        fault_case{"OutputFileSizeLimitIsNoSpace", stream_kind::file, stream_kind::file,
+                   stream_kind::pipe, two_triangles, -1, normal.substr(0, 100), no_space, 1,
+                   [](process_request& r) { r.file_size_limit = 100; }, checker_conflict::limit},
+        // Standard input that does not block: a value is never split by the
+        // writer's timing.
+        fault_case{"InputPipeNotBlockingWaitsForTheWriter", stream_kind::pipe, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, normal, "", 0,
+                   [](process_request& r) {
+                     r.nonblocking_stdin = true;
+                     r.input_pieces = {"3,4,9", "0\n2,3,6", "0\n\n"};
+                   }},
+        // A terminal with line input off: a record is still one whole line.
+        fault_case{"RawTerminalReadsWholeLines", stream_kind::terminal, stream_kind::terminal,
+                   stream_kind::pipe, "", -1, normal, "", 0,
+                   typed_keys(terminal_mode::raw, {"3,4,9", "0\r", "2,3,6", "0\r", "\r"})},
+        fault_case{"CbreakTerminalReadsWholeLines", stream_kind::terminal, stream_kind::terminal,
+                   stream_kind::pipe, "", -1, normal, "", 0,
+                   typed_keys(terminal_mode::cbreak, {"3,4,9", "0\r2,3,", "60\r\r"})},
+        fault_case{"RawTerminalEndKeyAtFirstPrompt", stream_kind::terminal, stream_kind::terminal,
+                   stream_kind::pipe, "", -1, up_to_first_read() + crlf, eof_read, 1,
+                   typed_keys(terminal_mode::raw, {"\x04"})},
+        fault_case{
+            "RawTerminalLineOf131Refused", stream_kind::terminal, stream_kind::terminal,
+            stream_kind::pipe, "", -1, up_to_first_read() + crlf, overflow, 1,
+            typed_keys(terminal_mode::raw, {std::string(100, '7'), std::string(31, '7') + "\r"})},
+        // A cut terminal line is read to its end: nothing of it is left for
+        // the shell that reads the terminal next, and a line typed after it
+        // stays for that shell.
+        fault_case{"TerminalLongLineLeavesNothingForTheShell", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe,
+                   std::string(140, 'x') + "\nafter\n\x04", -1,
+                   up_to_first_read() + crlf + "after\n", overflow, 1, then_shell_reads},
+        fault_case{"TerminalLongReplyLeavesNothingForTheShell", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe,
+                   "3,4,90\n2,3,60\necho " + std::string(135, 'a') + "\nafter\n\x04", -1,
+                   through_pause + std::string(121, 'a') + "\n" + crlf + "after\n", "", 0,
+                   then_shell_reads},
+        fault_case{"TerminalReplyOf127RunsFirst126", stream_kind::terminal, stream_kind::terminal,
+                   stream_kind::pipe, "3,4,90\n2,3,60\necho " + std::string(122, 'b') + "\n", -1,
+                   through_pause + std::string(121, 'b') + "\n" + crlf, "", 0},
+        // Endless input holding a value that can only be refused.
+        fault_case{"EndlessValueRefused", stream_kind::file, stream_kind::pipe, stream_kind::pipe,
+                   "", -1, up_to_first_read(), invalid_real, 1, fed_by("cat /dev/zero | \"$0\"")},
+        fault_case{"EndlessQuotedValueRefused", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                   fed_by("{ printf \"'\"; cat /dev/zero; } | \"$0\"")},
+        // A COMSPEC program that cannot be started for any reason gives way to
+        // /bin/sh.
+        fault_case{"ComspecSymbolicLinkLoopFallsBack", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                   comspec(scratch_path("loop"))},
+        fault_case{"ComspecNameTooLongFallsBack", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                   comspec("/" + std::string(5000, 'n'))},
+        fault_case{"ComspecNotAProgramFallsBack", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                   comspec(scratch_path("not_a_program")), checker_conflict::copied_child},
+        // A long PATH: the interpreter is found by asking the file system, and
+        // only it is started.
+        fault_case{"LongPathStartsOnlyTheInterpreterFound", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, long_path_comspec},
+        // One descriptor beyond the standard three, which the command's own
+        // loader needs: starting it takes none, and it runs.
+        fault_case{"OpenFileLimitFourStillRunsTheCommand", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                   [](process_request& r) { r.open_files_limit = 4; }, checker_conflict::limit},
+        // A pipe delivers one line per refill, whatever the writer's split.
+        fault_case{"PipeControlZLineWrittenAtOnce", stream_kind::pipe, stream_kind::pipe,
+                   stream_kind::pipe, "3 4 90\n5 6 30\n\x1a\r\n", -1, through_pause_7_5 + crlf,
+                   eof_at_pause, 1},
+        fault_case{"PipeControlZLineWrittenLineByLine", stream_kind::pipe, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, through_pause_7_5 + crlf, eof_at_pause, 1,
+                   pieces({"3 4 90\n", "5 6 30\n", "\x1a\r\n"})},
+        fault_case{"PipeLastLineOf132WithoutLineEndWrittenAtOnce", stream_kind::pipe,
+                   stream_kind::pipe, stream_kind::pipe, "3 4 90\n5 6 30\n" + std::string(132, 'x'),
+                   -1, through_pause_7_5 + crlf, eof_at_pause, 1},
+        fault_case{"PipeLastLineOf132WithoutLineEndWrittenLineByLine", stream_kind::pipe,
+                   stream_kind::pipe, stream_kind::pipe, "", -1, through_pause_7_5 + crlf,
+                   eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})}),
     [](const testing::TestParamInfo<fault_case>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
+#include "platform/posix_errors.h"
 
 namespace {
 
@@ -83,6 +91,20 @@ TEST(PosixKinds, EachKindOfDescriptor) {
   EXPECT_EQ(os().kind_of(closed_fd()), descriptor_kind::not_open);
 }
 
+TEST(PosixKinds, TerminalWithLineInputOffIsRaw) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fd_guard m(master), t(slave);
+  struct termios mode;
+  ASSERT_EQ(::tcgetattr(slave, &mode), 0);
+  mode.c_lflag |= ICANON;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &mode), 0);
+  EXPECT_EQ(os().kind_of(slave), descriptor_kind::character_device);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &mode), 0);
+  EXPECT_EQ(os().kind_of(slave), descriptor_kind::raw_terminal);
+}
+
 TEST(PosixWrite, BytesPassUnchangedInOneCall) {
   pipe_pair p;
   const char bytes[] = "a\r\n\x1a\0b";
@@ -115,6 +137,66 @@ TEST(PosixWrite, FailureKinds) {
 
   fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   EXPECT_EQ(os().write(dir.fd, "x", 1).error, transfer_error::read_only);
+}
+
+// Failures that cannot be made on demand here (a used-up quota, an I/O
+// error) are sorted by their errno value like those that can.
+TEST(PosixWrite, ErrorNumbersSortedIntoKinds) {
+  struct row {
+    int error_number;
+    bool open;
+    transfer_error kind;
+  };
+  const row rows[] = {
+      {ENOSPC, true, transfer_error::no_space},    {EDQUOT, true, transfer_error::no_space},
+      {EFBIG, true, transfer_error::no_space},     {EACCES, true, transfer_error::read_only},
+      {EPERM, true, transfer_error::read_only},    {EBADF, true, transfer_error::read_only},
+      {EBADF, false, transfer_error::ignored},     {EPIPE, true, transfer_error::ignored},
+      {EIO, true, transfer_error::write_failed},   {EINVAL, true, transfer_error::write_failed},
+      {ENXIO, true, transfer_error::write_failed},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(platform::write_error_kind(r.error_number, r.open), r.kind)
+        << std::strerror(r.error_number);
+  }
+}
+
+// A pipe that does not block: a write larger than the room left waits for
+// the reader and moves every byte; a read waits for the writer.
+TEST(PosixTransfer, DescriptorThatDoesNotBlockIsWaitedFor) {
+  pipe_pair p;
+  ASSERT_EQ(::fcntl(p.ends[1], F_SETFL, O_NONBLOCK), 0);
+  ASSERT_EQ(::fcntl(p.ends[0], F_SETFL, O_NONBLOCK), 0);
+  const int size = ::fcntl(p.ends[1], F_GETPIPE_SZ);
+  ASSERT_GT(size, 0);
+  const std::string bytes(static_cast<std::size_t>(size) * 3, 'w');
+  std::string got;
+  std::thread reader([&] {
+    char chunk[4096];
+    while (got.size() < bytes.size()) {
+      const auto r = os().read(p.ends[0], chunk, sizeof chunk);
+      if (r.error != transfer_error::none) break;
+      got.append(chunk, static_cast<std::size_t>(r.count));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const auto moved = os().write(p.ends[1], bytes.data(), bytes.size());
+  reader.join();
+  EXPECT_EQ(moved.count, static_cast<long>(bytes.size()));
+  EXPECT_EQ(moved.error, transfer_error::none);
+  EXPECT_EQ(got, bytes);
+}
+
+// A program file is a regular file that may be executed.
+TEST(PosixFiles, ProgramFileQuery) {
+  EXPECT_TRUE(os().program_file_exists("/bin/sh"));
+  EXPECT_FALSE(os().program_file_exists("/tmp"));  // a directory
+  const std::string path = temp_file();            // mode 0600
+  EXPECT_FALSE(os().program_file_exists(path.c_str()));
+  ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
+  EXPECT_TRUE(os().program_file_exists(path.c_str()));
+  ::unlink(path.c_str());
+  EXPECT_FALSE(os().program_file_exists(path.c_str()));
 }
 
 TEST(PosixRead, EndAndFailureKinds) {

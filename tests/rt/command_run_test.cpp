@@ -31,10 +31,9 @@ struct command_case {
   std::optional<std::string> comspec;
   std::optional<std::string> path;
   std::uint16_t version;
-  std::set<std::string>
-      existing;                  // files the attribute query finds (windows), or that start (posix)
-  std::set<std::string> denied;  // starting these fails with access denied
-  std::set<std::string> other;   // starting these fails for another reason
+  std::set<std::string> existing;  // files the attribute query finds: windows, or posix PATH search
+  std::set<std::string> denied;    // starting these fails with access denied
+  std::set<std::string> other;     // starting these fails for another reason
   std::map<std::string, int> exit;  // exit codes other than 0
   strings queries;                  // attribute queries, in order (windows)
   strings started;                  // programs handed to the platform, in order
@@ -351,7 +350,7 @@ TEST_P(PosixCommand, ResolvesAndStarts) {
   prepare(fake, c, command_family::posix);
   const int result = rt::run_command("echo hi");
   check(fake, c, result, false);
-  EXPECT_TRUE(fake.attribute_queries.empty());
+  EXPECT_EQ(fake.attribute_queries, c.queries);
 }
 
 const strings sh_echo = {"/bin/sh", "-c", "echo hi"};
@@ -404,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {},
                                                       {},
                                                       {},
-                                                      {},
                                                       {"/a/rec", "/b/rec"},
+                                                      {"/b/rec"},
                                                       "rec /c echo hi",
                                                       {"rec", "/c", "echo hi"},
                                                       0},
@@ -417,8 +416,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {},
                                                       {},
                                                       {},
-                                                      {},
-                                                      {"/a/rec", "/bin/sh"},
+                                                      {"/a/rec"},
+                                                      {"/bin/sh"},
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       0},
@@ -435,16 +434,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       0},
-                                         command_case{"DeniedDirectoryDoesNotEndSearch",
+                                         command_case{"OnlyTheProgramFoundStarts",
                                                       "rec",
-                                                      "/a:/b",
+                                                      "/a:/b:/c",
                                                       0,
-                                                      {"/a/rec", "/b/rec"},
-                                                      {"/a/rec"},
+                                                      {"/b/rec", "/c/rec"},
                                                       {},
                                                       {},
                                                       {},
                                                       {"/a/rec", "/b/rec"},
+                                                      {"/b/rec"},
                                                       "rec /c echo hi",
                                                       {"rec", "/c", "echo hi"},
                                                       0},
@@ -456,12 +455,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {"/a/rec"},
                                                       {},
                                                       {},
-                                                      {},
+                                                      {"/a/rec"},
                                                       {"/a/rec", "/bin/sh"},
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       0},
-                                         command_case{"ComspecOtherFailureStops",
+                                         command_case{"ComspecOtherFailureFallsBack",
                                                       "/opt/rec",
                                                       {},
                                                       0,
@@ -470,10 +469,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       {"/opt/rec"},
                                                       {},
                                                       {},
-                                                      {"/opt/rec"},
-                                                      "/opt/rec /c echo hi",
-                                                      {"/opt/rec", "/c", "echo hi"},
-                                                      -1},
+                                                      {"/opt/rec", "/bin/sh"},
+                                                      "/bin/sh -c echo hi",
+                                                      sh_echo,
+                                                      0},
                                          command_case{"NoShellNothingStarts",
                                                       {},
                                                       {},

@@ -66,7 +66,7 @@ TEST_P(TerminalReply, ReadsOneLine) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(fake.written(1), normal_output);
   EXPECT_EQ(fake.written(2), "");
-  EXPECT_EQ(fake.reads, 1) << "one read of the reply, the rest of the line unread";
+  EXPECT_TRUE(fake.input.empty()) << "the reply's whole line is read";
   if (c.command) {
     EXPECT_EQ(started_argv(fake), (std::vector<std::string>{"/bin/sh", "-c", *c.command}));
   } else {
@@ -76,22 +76,35 @@ TEST_P(TerminalReply, ReadsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TerminalReply,
-    testing::Values(reply_case{"EnterAlone", {{"\n"}}, {}},
-                    reply_case{"BlanksAndTabsOnly", {{" \t  \t\n"}}, {}},
-                    reply_case{"OneCharacterNotRun", {{"x\n"}}, {}},
-                    reply_case{"OneCharacterAfterTrimNotRun", {{"x \t\n"}}, {}},
-                    reply_case{"TwoCharactersRun", {{"ab\n"}}, "ab"},
-                    reply_case{"TrailingBlanksDropped", {{"dir  \n"}}, "dir"},
-                    reply_case{"LeadingBlanksKept", {{"  dir\n"}}, "  dir"},
-                    reply_case{"CrLfLineEnd", {{"dir\r\n"}}, "dir"},
-                    reply_case{
-                        "LongLineGivesFirst126", {{long_reply + "\n"}}, long_reply.substr(0, 126)},
-                    reply_case{"LineOf127Fits", {{reply_127 + "\n"}}, reply_127},
-                    reply_case{"ControlZNotRun", {{"\x1a\n"}}, {}},
-                    reply_case{"TextEndedByEndOfFileKey", {{"ab"}}, "ab"},
-                    reply_case{"EndOfInput", {{"", transfer_error::end_of_input}}, {}},
-                    reply_case{"ReadFailure", {{"", transfer_error::read_failed}}, {}}),
+    testing::Values(
+        reply_case{"EnterAlone", {{"\n"}}, {}},
+        reply_case{"BlanksAndTabsOnly", {{" \t  \t\n"}}, {}},
+        reply_case{"OneCharacterNotRun", {{"x\n"}}, {}},
+        reply_case{"OneCharacterAfterTrimNotRun", {{"x \t\n"}}, {}},
+        reply_case{"TwoCharactersRun", {{"ab\n"}}, "ab"},
+        reply_case{"TrailingBlanksDropped", {{"dir  \n"}}, "dir"},
+        reply_case{"LeadingBlanksKept", {{"  dir\n"}}, "  dir"},
+        reply_case{"CrLfLineEnd", {{"dir\r\n"}}, "dir"},
+        reply_case{"LongLineGivesFirst126", {{long_reply + "\n"}}, long_reply.substr(0, 126)},
+        reply_case{"LineOf127GivesFirst126", {{reply_127 + "\n"}}, reply_127.substr(0, 126)},
+        reply_case{"ControlZNotRun", {{"\x1a\n"}}, {}},
+        reply_case{"TextEndedByEndOfFileKey", {{"ab"}}, "ab"},
+        reply_case{"EndOfInput", {{"", transfer_error::end_of_input}}, {}},
+        reply_case{"ReadFailure", {{"", transfer_error::read_failed}}, {}}),
     case_name);
+
+// A terminal line longer than the reply's buffer: its rest is read and
+// dropped up to its line end, and a line typed after it stays unread.
+TEST(TerminalReply, RestOfLongLineDroppedLaterLineKept) {
+  fake_os fake;
+  fake.type_lines({long_reply.substr(0, 128), long_reply.substr(128, 40),
+                   long_reply.substr(168) + "\n", "typed ahead\n"});
+  EXPECT_EQ(test_support::run_process(fake, row_then_pause), 0);
+  EXPECT_EQ(started_argv(fake),
+            (std::vector<std::string>{"/bin/sh", "-c", long_reply.substr(0, 126)}));
+  ASSERT_EQ(fake.input.size(), 1u);
+  EXPECT_EQ(fake.input.front().bytes, "typed ahead\n");
+}
 
 class RedirectedReply : public testing::TestWithParam<reply_case> {};
 

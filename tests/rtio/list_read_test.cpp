@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rtio/list_read.h"
@@ -191,7 +192,8 @@ TEST(ListReadValues, Pipe) {
 }
 
 // Value texts: 260 characters are read, a longer run is refused as an
-// invalid number (only redirected input carries lines this long).
+// invalid number as soon as it passes 260, even when an asterisk would
+// follow (only redirected input carries lines this long).
 TEST(ListReadValues, LongValueTexts) {
   struct long_case {
     std::string value;
@@ -202,7 +204,7 @@ TEST(ListReadValues, LongValueTexts) {
       {std::string(259, '0') + "3", 3, 0},     {std::string(261, '0') + "3", 0, 6103},
       {"1." + std::string(258, '0'), 1, 0},    {"1." + std::string(5000, '0'), 0, 6103},
       {std::string(300, '9'), 0, 6103},        {"'" + std::string(300, 'a') + "'", 0, 6504},
-      {std::string(300, '9') + "*5", 0, 6100}, {std::string(300, '0') + "2*5", 0, 6101},
+      {std::string(300, '9') + "*5", 0, 6103}, {std::string(300, '0') + "2*5", 0, 6103},
   };
   for (input_mode mode : {input_mode::file, input_mode::pipe}) {
     for (const long_case& c : cases) {
@@ -219,6 +221,20 @@ TEST(ListReadValues, LongValueTexts) {
         EXPECT_EQ(r.err, read_report(c.error));
       }
     }
+  }
+}
+
+// A value that can only be refused is refused without reading on: a plain
+// text at its 261st character, a quoted one the same way.
+TEST(ListReadValues, LongValueRefusedWithoutReadingOn) {
+  for (const auto& [text, error] : {std::pair{std::string(100000, '0'), 6103},
+                                    std::pair{std::string("'").append(100000, 'a'), 6504}}) {
+    fake_os os;
+    os.kinds[0] = os.kinds[1] = descriptor_kind::file;
+    os.feed_file(text);
+    EXPECT_EQ(test_support::run_process(os, two_statements), 1);
+    EXPECT_EQ(os.written(2), read_report(error));
+    EXPECT_EQ(os.reads, 2) << "two chunks of 132 bytes hold the 261st character";
   }
 }
 

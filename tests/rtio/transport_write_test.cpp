@@ -300,6 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked "
                      "against writing\r\n"},
+        failure_case{"OtherFailure",
+                     {-1, transfer_error::write_failed},
+                     1,
+                     "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked "
+                     "against writing\r\n"},
         failure_case{"ReaderGone", {-1, transfer_error::ignored}, 0, ""},
         failure_case{"ShortWrite", {1, transfer_error::none}, 0, ""}),
     [](const testing::TestParamInfo<failure_case>& p) { return p.param.name; });

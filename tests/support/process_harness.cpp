@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -117,15 +118,17 @@ int open_or_fail(const std::string& path, int flags) {
   return fd;
 }
 
-// The pseudo-terminal: echo and output processing off, line input on, no
-// signal keys, no flow control, no erase or kill keys, CR passed as it is.
-void open_terminal(int& master, int& slave) {
+// The pseudo-terminal: echo and output processing off, no signal keys, no
+// flow control, no erase or kill keys. In line mode line input is on and CR
+// passes as it is; cbreak turns line input off and CR into LF; raw turns
+// line input off and passes every byte.
+void open_terminal(int& master, int& slave, terminal_mode line_discipline) {
   struct termios mode;
   std::memset(&mode, 0, sizeof mode);
-  mode.c_iflag = 0;
+  mode.c_iflag = line_discipline == terminal_mode::cbreak ? ICRNL : 0;
   mode.c_oflag = 0;
   mode.c_cflag = CS8 | CREAD | CLOCAL;
-  mode.c_lflag = ICANON;
+  mode.c_lflag = line_discipline == terminal_mode::line ? ICANON : 0;
   for (cc_t& c : mode.c_cc) c = _POSIX_VDISABLE;
   mode.c_cc[VEOF] = 4;
   mode.c_cc[VMIN] = 1;
@@ -138,6 +141,23 @@ void open_terminal(int& master, int& slave) {
   if (::openpty(&master, &slave, nullptr, &mode, &size) != 0) fail("openpty");
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+// Shrinks a pipe to its smallest size and fills it; the bytes written.
+std::size_t fill_pipe(int writer) {
+  ::fcntl(writer, F_SETPIPE_SZ, 4096);
+  const int size = ::fcntl(writer, F_GETPIPE_SZ);
+  if (size <= 0) fail("F_GETPIPE_SZ");
+  const std::string filler(static_cast<std::size_t>(size), 'f');
+  set_nonblocking(writer);
+  std::size_t done = 0;
+  for (;;) {
+    const ssize_t n = ::write(writer, filler.data(), filler.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done == 0) fail("fill pipe");
+  return done;
 }
 
 // One captured output channel of the poll loop.
@@ -211,10 +231,13 @@ process_result run_program(const process_request& request) {
   int out_reader = -1;    // stdout pipe
   int err_reader = -1;    // stderr pipe
   int master = -1, slave = -1;
+  std::size_t filler = 0;  // bytes the harness put into the stdout pipe
 
   const stream_kind kinds[3] = {request.stdin_kind, request.stdout_kind, request.stderr_kind};
   for (int i = 0; i < 3; ++i) {
-    if (kinds[i] == stream_kind::terminal && master < 0) open_terminal(master, slave);
+    if (kinds[i] == stream_kind::terminal && master < 0) {
+      open_terminal(master, slave, request.terminal);
+    }
   }
 
   for (int i = 0; i < 3; ++i) {
@@ -237,9 +260,14 @@ process_result run_program(const process_request& request) {
         if (input) {
           child_fd[i] = ends[0];
           stdin_writer = ends[1];
+          if (request.nonblocking_stdin) set_nonblocking(ends[0]);
         } else {
           child_fd[i] = ends[1];
           (i == 1 ? out_reader : err_reader) = ends[0];
+          if (i == 1 && request.stdout_full_for_seconds > 0) {
+            filler = fill_pipe(ends[1]);
+            set_nonblocking(ends[1]);
+          }
         }
         break;
       }
@@ -298,12 +326,25 @@ process_result run_program(const process_request& request) {
         ::close(i);
       }
     }
+    // Nothing else the test process holds reaches the child.
+    ::close_range(3, ~0U, 0);
     struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (request.file_size_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(request.file_size_limit),
+                         static_cast<rlim_t>(request.file_size_limit)};
+      ::signal(SIGXFSZ, SIG_IGN);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    if (request.open_files_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(request.open_files_limit),
+                         static_cast<rlim_t>(request.open_files_limit)};
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
+    }
     if (work_dir != nullptr && ::chdir(work_dir) != 0) ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
@@ -325,9 +366,13 @@ process_result run_program(const process_request& request) {
     } else if (!request.input.empty()) {
       pieces.push_back(request.input);
     }
-  } else if (request.stdin_kind == stream_kind::terminal && !request.input.empty()) {
+  } else if (request.stdin_kind == stream_kind::terminal) {
     input_fd = master;
-    pieces.push_back(request.input);
+    if (!request.input_pieces.empty()) {
+      pieces = request.input_pieces;
+    } else if (!request.input.empty()) {
+      pieces.push_back(request.input);
+    }
   }
   std::size_t piece = 0, piece_offset = 0;
   auto next_piece_at = clock_type::now();
@@ -357,6 +402,10 @@ process_result run_program(const process_request& request) {
 
   const auto deadline = clock_type::now() + std::chrono::milliseconds(
                                                 static_cast<long>(request.timeout_seconds * 1000));
+  // A slow reader of standard output: nothing is read from it until then.
+  const auto stdout_read_from =
+      clock_type::now() +
+      std::chrono::milliseconds(static_cast<long>(request.stdout_full_for_seconds * 1000));
   bool reaped = false;
   int wait_status = 0;
   auto reaped_at = clock_type::now();
@@ -374,6 +423,9 @@ process_result run_program(const process_request& request) {
     const auto now = clock_type::now();
     if (reaped && (!open_captures || now - reaped_at > drain_after_exit)) break;
     if (now > deadline) {
+      // The whole session the child leads, so that a pipeline it started
+      // goes too.
+      ::kill(-pid, SIGKILL);
       ::kill(pid, SIGKILL);
       result.timed_out = true;
       if (!reaped) {
@@ -393,7 +445,9 @@ process_result run_program(const process_request& request) {
 
     std::vector<pollfd> fds;
     for (const capture& c : captures) {
-      if (c.fd >= 0) fds.push_back({c.fd, POLLIN, 0});
+      if (c.fd >= 0 && (c.fd != out_reader || now >= stdout_read_from)) {
+        fds.push_back({c.fd, POLLIN, 0});
+      }
     }
     const bool input_shares_master = input_due && input_fd == master;
     if (input_due && !input_shares_master) fds.push_back({input_fd, POLLOUT, 0});
@@ -450,6 +504,7 @@ process_result run_program(const process_request& request) {
   } else if (WIFSIGNALED(wait_status)) {
     result.signal = WTERMSIG(wait_status);
   }
+  result.out.erase(0, std::min(filler, result.out.size()));
   if (!out_file.empty()) result.out = read_whole_file(out_file);
   if (!err_file.empty()) result.err = read_whole_file(err_file);
   return result;

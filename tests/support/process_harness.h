@@ -19,6 +19,13 @@ enum class stream_kind {
   terminal,   // a pseudo-terminal made by the harness (stdin and stdout share it)
 };
 
+// How the pseudo-terminal hands typed bytes to the child.
+enum class terminal_mode {
+  line,    // line input on: each typed line arrives in one read
+  cbreak,  // line input off, CR typed arrives as LF: keys arrive as typed
+  raw,     // line input off, bytes as typed (CR stays CR)
+};
+
 struct process_request {
   std::string program;  // path of the executable
   std::vector<std::string> arguments;
@@ -27,13 +34,28 @@ struct process_request {
   stream_kind stderr_kind = stream_kind::pipe;
 
   // Standard input. For a file or pipe, the content; for a terminal, the
-  // bytes typed (line input is on, so each typed line arrives as one read;
-  // "\x04" at the start of a line is the end-of-file key; signal keys are
-  // off, so every other byte arrives as it is).
+  // bytes typed (in line mode each typed line arrives as one read and "\x04"
+  // at the start of a line is the end-of-file key; signal keys are off, so
+  // every other byte arrives as it is).
   std::string input;
-  // For a pipe: when not empty, written piece by piece instead of `input`,
-  // with a short pause between pieces so that each can arrive in its own read.
+  // For a pipe or a terminal: when not empty, written piece by piece instead
+  // of `input`, with a short pause between pieces so that each can arrive in
+  // its own read.
   std::vector<std::string> input_pieces;
+  terminal_mode terminal = terminal_mode::line;
+
+  // For a stdin pipe: the child's end does not block (O_NONBLOCK).
+  bool nonblocking_stdin = false;
+  // For a stdout pipe: the child's end does not block, and the harness is a
+  // slow reader: the pipe is shrunk to its smallest size and filled before
+  // the child starts, and the harness reads nothing for this long. The
+  // filler is not part of `out`.
+  double stdout_full_for_seconds = 0;
+
+  // Limits set in the child before it starts (-1: inherited). With a file-size
+  // limit, SIGXFSZ is ignored, so that a write past it fails with EFBIG.
+  long file_size_limit = -1;
+  long open_files_limit = -1;
 
   // For a stdout pipe: the harness closes its reading end after this many
   // bytes (-1: reads to the end).
