@@ -63,7 +63,7 @@ TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   EXPECT_TRUE(internal);
 }
 
-TEST(Startup, ConsoleRecordsAreCreatedAsSpecified) {
+TEST(Startup, FirstConsoleRecordStartsEmptyNamedCon) {
   fake_os os;
   static rtio::unit_record seen;
   test_support::run_process(os, [] {
