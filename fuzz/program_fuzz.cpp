@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/alan_hesabi.h"
-#include "app/dialogue_transcript.h"
 #include "rt/error_report.h"
-#include "support/fake_os.h"
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

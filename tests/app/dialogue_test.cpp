@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogue_transcript.h"
-#include "support/fake_os.h"
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

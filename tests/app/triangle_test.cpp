@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/alan_hesabi_mod.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

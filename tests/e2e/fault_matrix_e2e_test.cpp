@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/dialogue_transcript.h"
-#include "support/process_harness.h"
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/process_harness.h"
 
 namespace {
 

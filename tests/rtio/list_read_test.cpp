@@ -12,8 +12,8 @@
 
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
-#include "support/fake_os.h"
-#include "support/input_reports.h"
+#include "tests/support/fake_os.h"
+#include "tests/support/input_reports.h"
 
 namespace {
 
