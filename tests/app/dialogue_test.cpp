@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                  normal_run("0.000000E+00", "2.598076"),
                  "",
                  0},
+        run_case{"RepeatedNullsAfterBlankThenComma",
+                 {"3 2*,90", "2,3,60", ""},
+                 normal_run("0.000000E+00", "2.598076"),
+                 "",
+                 0},
         run_case{
             "SlashLeavesZeros", {"3,4,90", "/", ""}, normal_run("6.000000", "0.000000E+00"), "", 0},
         run_case{"FirstAreaOverflows",

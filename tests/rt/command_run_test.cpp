@@ -496,6 +496,59 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       7}),
                          case_name);
 
+// An element of PATH may hold 257 characters (quotes not counted); a longer
+// one ends the search. With "cmd.exe" the candidate would reach 260
+// characters first, so the element limit shows only with short names.
+TEST(WindowsPathSearch, ElementOf257CharactersIsTriedLongerEndsSearch) {
+  struct row {
+    const char* name;
+    std::string path;
+    const char* file;
+    strings queries;
+    int result;
+  };
+  const std::string dir_257 = std::string(256, 'p') + "\\";
+  const std::string dir_258 = std::string(257, 'q') + "\\";
+  const std::string bare_257(257, 'r');
+  const row rows[] = {
+      {"EndingInBackslash",
+       dir_257 + ";C:\\W",
+       "sh",
+       {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
+       0},
+      {"BackslashAppended",
+       bare_257 + ";C:\\W",
+       "x",
+       {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd", bare_257 + "\\x.com"},
+       0},
+      {"QuotesNotCounted",
+       "\"" + dir_257 + "\";C:\\W",
+       "sh",
+       {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
+       0},
+      {"LongerEndsSearch",
+       dir_258 + ";C:\\W",
+       "x",
+       {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd"},
+       -1},
+  };
+  for (const row& r : rows) {
+    fake_os fake;
+    test_support::installed_os scope(fake);
+    fake.commands = command_family::windows;
+    fake.environment["PATH"] = r.path;
+    // Every directory holds the program; only the search decides.
+    fake.existing_files = {dir_257 + r.file + ".com", bare_257 + "\\" + r.file + ".com",
+                           dir_258 + r.file + ".com", std::string("C:\\W\\") + r.file + ".com"};
+    const char* const arguments[] = {r.file, "/c", "dir", nullptr};
+    spawn_error error = spawn_error::none;
+    const int result = rt::spawn_along_path(r.file, arguments, error);
+    EXPECT_EQ(result, r.result) << r.name;
+    EXPECT_EQ(fake.attribute_queries, r.queries) << r.name;
+    EXPECT_EQ(fake.spawns.size(), r.result == 0 ? 1u : 0u) << r.name;
+  }
+}
+
 // The argument block (each argument and its zero byte, plus two) must stay
 // under 32767 bytes; at the limit nothing is started.
 TEST(CommandRun, ArgumentBlockLimit) {
