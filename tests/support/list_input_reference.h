@@ -87,8 +87,11 @@ class list_input_reference {
   // and the error), and tells how it ended.
   statement_outcome read_statement(float (&items)[3]) {
     statement_outcome outcome;
-    finished_ = &outcome.record_finished;
-    if (terminal_) record_.clear(), position_ = 0;  // after the prompt, a fresh line
+    finished_ = false;
+    if (terminal_) {  // after the prompt, a fresh line
+      record_.clear();
+      position_ = 0;
+    }
     last_separator_ = ',';
     pending_ = 0;
     ended_by_record_end_ = false;
@@ -103,6 +106,7 @@ class list_input_reference {
     } catch (const input_error& e) {
       outcome.error = e.number;
     }
+    outcome.record_finished = finished_;
     return outcome;
   }
 
@@ -163,7 +167,7 @@ class list_input_reference {
       while (next_char() != '\n') {
       }
     }
-    *finished_ = true;
+    finished_ = true;
   }
 
   // Meeting CR or LF: the record is finished from that character on.
@@ -260,7 +264,7 @@ class list_input_reference {
   bool terminal_;
   std::string record_;
   std::size_t position_ = 0;
-  bool* finished_ = nullptr;
+  bool finished_ = false;  // in this statement
   char last_separator_ = ',';
   int pending_ = 0;
   bool ended_by_record_end_ = false;
