@@ -1,8 +1,13 @@
 // The program's entry point.
 #include "app/alan_hesabi.h"
+#include "app/command_line.h"
 #include "platform/platform.h"
 #include "rt/startup.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+  const app::command_line_request request = app::read_command_line(argc, argv);
+  if (request != app::command_line_request::run_dialogue) {
+    return app::answer_command_line(platform::posix_os(), request);
+  }
   rt::process_entry(platform::posix_os(), app::alan_hesabi);
 }

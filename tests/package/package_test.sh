@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, unpacks it into a scratch
-# root and runs the installed program on a redirected dialogue.
+# Builds the Debian package from a build folder ($1), checks its version ($2),
+# its maintainer ($3) and the files it carries, unpacks it into a scratch root
+# and runs the installed program on a redirected dialogue.
 set -euo pipefail
-build_dir=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/make_package.sh"
 
-(cd "$build_dir" && cpack -G DEB -B "$scratch/pkg" >/dev/null)
-deb=$(ls "$scratch"/pkg/*.deb)
-dpkg-deb --info "$deb" | grep -q 'Package: alan-hesabi'
+# Each output is captured whole before it is searched: a pipe into a reader
+# that stops early would end the writer with SIGPIPE under pipefail.
+info=$(dpkg-deb --info "$deb")
+grep -q '^ Package: alan-hesabi$' <<<"$info"
+version=$2
+grep -qxF " Version: $version" <<<"$info"
+grep -qxF " Maintainer: $3" <<<"$info"
 dpkg -x "$deb" "$scratch/root"
 
 program="$scratch/root/usr/bin/alan_hesabi"
 test -x "$program"
-test -f "$scratch/root/usr/share/man/man1/alan_hesabi.1"
+# Installed stripped: no symbol table is left.
+sections=$(readelf -S -W "$program")
+if grep -q '\.symtab' <<<"$sections"; then echo "installed program is not stripped"; exit 1; fi
+
+# The manual page is the one of the tree, compressed.
+cmp <(gzip -dc "$scratch/root/usr/share/man/man1/alan_hesabi.1.gz") "$source_dir/doc/alan_hesabi.1"
+
+# The documentation a Debian package carries: the licence as its copyright
+# file, and a changelog whose latest entry is the version of the package.
+doc="$scratch/root/usr/share/doc/alan-hesabi"
+cmp "$doc/copyright" "$source_dir/LICENSE"
+latest=$(gzip -dc "$doc/changelog.gz")
+latest=${latest%%$'\n'*}
+expected="alan-hesabi ($version) unstable; urgency=medium"
+if [ "$latest" != "$expected" ]; then
+  echo "changelog begins with '$latest', expected '$expected'"
+  exit 1
+fi
 
 set +e
 printf '3,4,90\n2,3,60\n\n' | "$program" >"$scratch/out" 2>"$scratch/err"

@@ -1,0 +1,104 @@
+// The program's two options, --help and --version, end to end: the exact
+// text on standard output, status 0, nothing on standard error and nothing of
+// the dialogue, though standard input holds a whole dialogue's input. Every
+// other argument is ignored and the dialogue runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dialogue_transcript.h"
+#include "support/process_harness.h"
+
+namespace {
+
+using test_support::process_request;
+using test_support::process_result;
+using test_support::run_program;
+using test_support::stream_kind;
+
+const std::string help_text =
+    "Usage: alan_hesabi [--help | --version]\n"
+    "Asks for two triangles, each given by two sides and the angle between them\n"
+    "in degrees, prints both areas and ends with a pause; a reply of two or more\n"
+    "characters is run as a command.\n"
+    "The values and the reply are read from standard input; the dialogue is\n"
+    "written to standard output and error reports to standard error.\n"
+    "\n"
+    "      --help     show this help and exit\n"
+    "      --version  show the name and version and exit\n"
+    "Any other argument is ignored.\n"
+    "\n"
+    "Exit status: 0 after the pause, 1 after a run-time error report,\n"
+    "255 when the run-time could not start.\n"
+    "\n"
+    "Full documentation: man alan_hesabi\n";
+
+const std::string version_text = std::string("alan_hesabi ") + ALAN_HESABI_VERSION + "\n";
+
+const std::string dialogue_input = "3,4,90\n2,3,60\n\n";
+
+process_request with_arguments(std::vector<std::string> arguments,
+                               stream_kind out = stream_kind::pipe) {
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.arguments = std::move(arguments);
+  request.stdin_kind = stream_kind::file;
+  request.stdout_kind = out;
+  request.input = dialogue_input;
+  request.unset_environment = {"COMSPEC"};
+  return request;
+}
+
+struct option_case {
+  const char* name;
+  std::vector<std::string> arguments;
+  const std::string& out;
+};
+
+std::ostream& operator<<(std::ostream& out, const option_case& c) {
+  return out << c.name;
+}
+
+class OptionAnswer : public testing::TestWithParam<option_case> {};
+
+TEST_P(OptionAnswer, PrintsItsTextAndEndsWithoutTheDialogue) {
+  const option_case& c = GetParam();
+  for (const stream_kind out : {stream_kind::pipe, stream_kind::file}) {
+    const process_result r = run_program(with_arguments(c.arguments, out));
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionAnswer,
+    testing::Values(option_case{"Help", {"--help"}, help_text},
+                    option_case{"Version", {"--version"}, version_text},
+                    option_case{"FirstOptionDecidesVersion", {"--version", "--help"}, version_text},
+                    option_case{"FirstOptionDecidesHelp", {"--help", "--version"}, help_text},
+                    option_case{"OptionAfterIgnoredArguments", {"x", "-v", "--help"}, help_text}),
+    [](const testing::TestParamInfo<option_case>& row) { return std::string(row.param.name); });
+
+TEST(OptionAnswer, StandardOutputThatTakesNothingGivesStatusOne) {
+  for (const char* option : {"--help", "--version"}) {
+    const process_result r = run_program(with_arguments({option}, stream_kind::dev_full));
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.err, "") << option;
+  }
+}
+
+// Arguments that are not exactly one of the two options change nothing.
+TEST(IgnoredArguments, DialogueRunsAsWithoutArguments) {
+  const std::string expected = transcript::normal_run("6.000000", "2.598076");
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"-h"}, {"-V"}, {"--help=x"}, {"--HELP"}, {"--versio"}, {"help"}, {"--"}, {"a", "b"}}) {
+    const process_result r = run_program(with_arguments(arguments));
+    EXPECT_EQ(r.out, expected) << arguments[0];
+    EXPECT_EQ(r.err, "") << arguments[0];
+    EXPECT_EQ(r.status, 0) << arguments[0];
+  }
+}
+
+}  // namespace
