@@ -1,24 +1,24 @@
 // One input statement of three real items against arbitrary standard input,
-// once as a file and once typed at a terminal (one line per read). Every run
-// must end either with three stored values (finite, status 0) or with exactly
-// one well-formed input-statement report (status 1); standard output carries
-// only the prompt record and its line end, written once or, at a terminal
-// when the line end is still owed at an error, twice.
-#include <algorithm>
-#include <cmath>
+// once as a file and once typed at a terminal (one line per read). The
+// stored values, the exit status and the report must be those of the
+// list-input reference; standard output carries only the prompt record and
+// its line end, written a second time at exit when a terminal still owes it
+// (no record was finished before the error).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "rt/startup.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
-#include "support/fake_os.h"
-#include "support/input_reports.h"
+#include "tests/support/fake_os.h"
+#include "tests/support/input_reports.h"
+#include "tests/support/list_input_reference.h"
 
 namespace {
 
@@ -39,11 +39,16 @@ int one_statement() {
   std::abort();
 }
 
-bool is_known_report(const std::string& err) {
-  for (const auto& entry : test_support::input_report_messages) {
-    if (err == test_support::read_report(entry.first)) return true;
+std::string bits_text(const float (&values)[3]) {
+  std::string text;
+  for (const float value : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char buffer[12];
+    std::snprintf(buffer, sizeof buffer, "%08x ", bits);
+    text += buffer;
   }
-  return false;
+  return text;
 }
 
 void run_once(const std::string& input, bool terminal) {
@@ -54,23 +59,34 @@ void run_once(const std::string& input, bool terminal) {
     os.kinds[0] = os.kinds[1] = platform::descriptor_kind::file;
     os.feed_file(input);
   }
+  // The reference reads what the fake will answer, read by read.
+  std::vector<std::string> reads;
+  for (const auto& step : os.input) reads.push_back(step.bytes);
+  test_reference::list_input_reference reference(reads, terminal);
+  float expected[3] = {0, 0, 0};
+  const test_reference::statement_outcome outcome = reference.read_statement(expected);
+
   for (float& item : items) item = 0.0f;
   const int status = test_support::run_process(os, one_statement);
   const std::string out = os.written(1);
   const std::string err = os.written(2);
 
-  if (status == 0) {
-    if (!err.empty()) fail("a report after a normal end", err);
-    for (float item : items) {
-      if (!std::isfinite(item)) fail("a stored value is not finite", std::to_string(item));
-    }
-    if (out != "P\r\n") fail("standard output", out);
-  } else if (status == 1) {
-    if (!is_known_report(err)) fail("not exactly one known report", err);
-    if (out != "P\r\n" && !(terminal && out == "P\r\n\r\n")) fail("standard output", out);
-  } else {
-    fail("exit status", std::to_string(status));
+  const std::string mode = terminal ? "terminal: " : "file: ";
+  if (bits_text(items) != bits_text(expected)) {
+    fail("stored values differ from the reference",
+         mode + bits_text(items) + "against " + bits_text(expected));
   }
+  if (outcome.error == 0) {
+    if (status != 0 || !err.empty()) fail("the reference completes the statement", mode + err);
+    if (out != "P\r\n") fail("standard output", mode + out);
+    return;
+  }
+  if (status != 1 || err != test_support::read_report(outcome.error)) {
+    fail("not the reference's report",
+         mode + "F" + std::to_string(outcome.error) + " expected, " + err);
+  }
+  const bool owed_at_exit = terminal && !outcome.record_finished;
+  if (out != (owed_at_exit ? "P\r\n\r\n" : "P\r\n")) fail("standard output", mode + out);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The whole program against the fake platform, with arbitrary bytes as
-// standard input: once as a file, once typed at a terminal. Every run must
-// end with status 0 or 1, write at most one well-formed report to standard
-// error, and write to standard output a prefix of what a valid dialogue
-// prints. The pause's commands reach only the fake's spawn log.
+// standard input: once as a file, once typed at a terminal. The two input
+// statements must store what the list-input reference stores, or end with
+// its report; the area lines, the only view of the stored values, must be
+// those that the triangle procedures print for the reference's values. What
+// follows (the pause) must end with status 0 or 1, write at most one
+// well-formed report to standard error, and write to standard output a
+// prefix of what a valid dialogue prints. The pause's commands reach only
+// the fake's spawn log.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +19,12 @@
 #include <vector>
 
 #include "app/alan_hesabi.h"
-#include "app/dialogue_transcript.h"
-#include "rt/error_report.h"
-#include "support/fake_os.h"
+#include "app/alan_hesabi_mod.h"
+#include "rtio/list_write.h"
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/fake_os.h"
+#include "tests/support/input_reports.h"
+#include "tests/support/list_input_reference.h"
 
 namespace {
 
@@ -119,9 +127,9 @@ void check_errors(const std::string& err, int status) {
     expected = ": MATH\r\n- floating-point error: overflow\r\n";
     if (number != 6104) fail("unexpected math error", err);
   } else if (letter == 'F') {
-    const char* message = rt::runtime_message(number);
-    if (message == nullptr) fail("unknown error number", err);
-    const std::string tail = std::string("\r\n- ") + message + "\r\n";
+    const auto message = test_support::input_report_messages.find(number);
+    if (message == test_support::input_report_messages.end()) fail("unknown error number", err);
+    const std::string tail = "\r\n- " + message->second + "\r\n";
     if (rest == ": READ(CON)" + tail || rest == ": WRITE(CON)" + tail) return;
     expected = tail;
   } else {
@@ -130,12 +138,73 @@ void check_errors(const std::string& err, int status) {
   if (rest != expected) fail("malformed report", err);
 }
 
-void run_once(test_support::fake_os& os) {
+// The dialogue's steps after its reads, on given values: both areas, the two
+// blank records and the result lines (or the overflow report).
+float first[3];
+float second[3];
+
+int results_of_reference_values() {
+  const float r1 = static_cast<float>(app::degrees_to_radians(first[2]));
+  const float r2 = static_cast<float>(app::degrees_to_radians(second[2]));
+  float s1 = 0;
+  float s2 = 0;
+  app::triangle_area(first[0], first[1], r1, s1);
+  app::triangle_area(second[0], second[1], r2, s2);
+  for (int i = 0; i < 2; ++i) {
+    rtio::begin_list_write(rtio::default_unit);
+    rtio::end_list_write();
+  }
+  app::print_triangle_area(1, s1);
+  app::print_triangle_area(2, s2);
+  return 0;
+}
+
+// Runs the dialogue on `os` and compares it with the reference reading the
+// same reads.
+void run_once(test_support::fake_os& os, bool terminal) {
+  std::vector<std::string> reads;
+  for (const auto& step : os.input) reads.push_back(step.bytes);
+  test_reference::list_input_reference reference(reads, terminal);
+  for (int i = 0; i < 3; ++i) first[i] = second[i] = 0;
+  std::string prefix = transcript::up_to_first_read();
+  test_reference::statement_outcome outcome = reference.read_statement(first);
+  if (outcome.error == 0) {
+    prefix = transcript::up_to_second_read();
+    outcome = reference.read_statement(second);
+  }
+
   os.environment["PATH"] = "/bin";
   const int status = test_support::run_process(os, app::alan_hesabi);
-  if (status != 0 && status != 1) fail("unexpected exit status", std::to_string(status));
-  check_output(os.written(1));
-  check_errors(os.written(2), status);
+  const std::string out = os.written(1);
+  const std::string err = os.written(2);
+  const std::string mode = terminal ? "terminal: " : "file: ";
+  if (status != 0 && status != 1) fail("unexpected exit status", mode + std::to_string(status));
+
+  if (outcome.error != 0) {
+    if (status != 1 || err != test_support::read_report(outcome.error)) {
+      fail("not the reference's report",
+           mode + "F" + std::to_string(outcome.error) + " expected, " + err);
+    }
+    const bool owed_at_exit = terminal && !outcome.record_finished;
+    if (out != prefix + (owed_at_exit ? "\r\n" : "")) fail("standard output", mode + out);
+    return;
+  }
+
+  test_support::fake_os results_os;
+  std::copy(std::begin(os.kinds), std::end(os.kinds), std::begin(results_os.kinds));
+  const int results_status = test_support::run_process(results_os, results_of_reference_values);
+  const std::string results = prefix + results_os.written(1);
+  if (results_status != 0) {
+    if (status != results_status || out != results || err != results_os.written(2)) {
+      fail("not the overflow of the reference's values", mode + out + err);
+    }
+    return;
+  }
+  if (out.compare(0, results.size(), results) != 0) {
+    fail("areas differ from those of the reference's values", mode + out);
+  }
+  check_output(out);
+  check_errors(err, status);
 }
 
 // Cuts bytes into typed lines: each line one read; Ctrl-D ends a line
@@ -171,12 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     os.kinds[0] = platform::descriptor_kind::file;
     os.kinds[1] = platform::descriptor_kind::file;
     os.feed_file(std::string(bytes));
-    run_once(os);
+    run_once(os, false);
   }
   {
     test_support::fake_os os;
     type_bytes(os, bytes);
-    run_once(os);
+    run_once(os, true);
   }
   return 0;
 }

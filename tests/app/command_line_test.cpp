@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

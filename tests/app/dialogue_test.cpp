@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogue_transcript.h"
-#include "support/fake_os.h"
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 
@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A null value and the items after a slash keep their zero start.
         run_case{"NullValueKeepsZero",
                  {"3,,90", "2,3,60", ""},
+                 normal_run("0.000000E+00", "2.598076"),
+                 "",
+                 0},
+        run_case{"RepeatedNullsAfterBlankThenComma",
+                 {"3 2*,90", "2,3,60", ""},
                  normal_run("0.000000E+00", "2.598076"),
                  "",
                  0},

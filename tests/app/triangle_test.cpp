@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/alan_hesabi_mod.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 
@@ -41,13 +41,23 @@ TEST(DegreesToRadians, StoredValues) {
   }
 }
 
-// Multiplying by the single-precision 1/180 is not dividing by 180: at 90
-// degrees the double result differs from 90 * pi / 180 in its last bits.
+// The radians before they are stored, as binary64 patterns: the product
+// with the single-precision pi, then with the single-precision 1/180.
+// Dividing by 180 instead would give 0x3FF921FB60000000 at 90 degrees.
 TEST(DegreesToRadians, MultipliesByTheReciprocal) {
-  const double pi_single = static_cast<double>(from_bits(0x40490FDB));
-  const double reciprocal = static_cast<double>(from_bits(0x3BB60B61));
-  EXPECT_EQ(app::degrees_to_radians(90.0f), 90.0 * pi_single * reciprocal);
-  EXPECT_NE(app::degrees_to_radians(90.0f), 90.0 * pi_single / 180.0);
+  const struct {
+    float degrees;
+    std::uint64_t radians;
+  } rows[] = {
+      {90.0f, 0x3FF921FB6A35CE1F},
+      {30.0f, 0x3FE0C15246CE896A},
+      {180.0f, 0x400921FB6A35CE1F},
+      {1.0f, 0x3F91DF46B1ED5F60},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(app::degrees_to_radians(r.degrees)), r.radians)
+        << r.degrees;
+  }
 }
 
 struct area_case {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/input_reports.h"
-#include "support/process_harness.h"
+#include "tests/support/input_reports.h"
+#include "tests/support/process_harness.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogue_transcript.h"
-#include "support/process_harness.h"
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/process_harness.h"
 
 namespace {
 

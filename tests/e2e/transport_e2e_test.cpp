@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process_harness.h"
+#include "tests/support/process_harness.h"
 
 namespace {
 

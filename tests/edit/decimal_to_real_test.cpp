@@ -1,6 +1,6 @@
-// The decimal-to-real conversion: the texts and results of its table, the
-// reading machine's corners, the roundings, and a seeded sample compared with
-// the exact reference.
+// The decimal-to-real conversion: common texts with their stored patterns and
+// errors, the reading machine's corners, the roundings, and a seeded sample
+// compared with the exact reference.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -41,7 +41,7 @@ void expect_conversion(const std::vector<text_case>& cases) {
   }
 }
 
-TEST(DecimalToReal, TableOfThePart) {
+TEST(DecimalToReal, CommonTextsRoundingAndRangeLimits) {
   expect_conversion({
       {"3", 0, 0x40400000},
       {"90", 0, 0x42B40000},

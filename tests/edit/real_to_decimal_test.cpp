@@ -1,4 +1,4 @@
-// The real-to-decimal conversion: the records of its table, the names of
+// The real-to-decimal conversion: the records of typical values, the names of
 // values that are not finite, exact halves, and doubles compared with the
 // exact decimal expansion.
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ void expect_record(const record_case& c) {
   EXPECT_EQ(r.digits[r.digit_count], '\0');
 }
 
-TEST(RealToDecimal, TableOfThePart) {
+TEST(RealToDecimal, DigitsAndExponentOfTypicalValues) {
   const record_case cases[] = {
       {widened(0x40C00000), 17, 1, ' ', "6"},
       {widened(0xC0C00000), 17, 1, '-', "6"},

@@ -32,7 +32,7 @@ struct real_case {
 };
 
 // Texts are compared with a "|" after them so that a stray blank shows.
-TEST(EditRealValue, TableOfThePart) {
+TEST(EditRealValue, FixedOrExponentFormBySize) {
   const real_case cases[] = {
       {0x40C00000, "6.000000"},       {0xC0C00000, "-6.000000"},
       {0x40400000, "3.000000"},       {0x3F000000, "5.000000E-01"},

@@ -4,20 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/posix_spawn.h"
 #include "rt/process_state.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 
@@ -501,6 +495,59 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       7}),
                          case_name);
 
+// An element of PATH may hold 257 characters (quotes not counted); a longer
+// one ends the search. With "cmd.exe" the candidate would reach 260
+// characters first, so the element limit shows only with short names.
+TEST(WindowsPathSearch, ElementOf257CharactersIsTriedLongerEndsSearch) {
+  struct row {
+    const char* name;
+    std::string path;
+    const char* file;
+    strings queries;
+    int result;
+  };
+  const std::string dir_257 = std::string(256, 'p') + "\\";
+  const std::string dir_258 = std::string(257, 'q') + "\\";
+  const std::string bare_257(257, 'r');
+  const row rows[] = {
+      {"EndingInBackslash",
+       dir_257 + ";C:\\W",
+       "sh",
+       {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
+       0},
+      {"BackslashAppended",
+       bare_257 + ";C:\\W",
+       "x",
+       {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd", bare_257 + "\\x.com"},
+       0},
+      {"QuotesNotCounted",
+       "\"" + dir_257 + "\";C:\\W",
+       "sh",
+       {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
+       0},
+      {"LongerEndsSearch",
+       dir_258 + ";C:\\W",
+       "x",
+       {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd"},
+       -1},
+  };
+  for (const row& r : rows) {
+    fake_os fake;
+    test_support::installed_os scope(fake);
+    fake.commands = command_family::windows;
+    fake.environment["PATH"] = r.path;
+    // Every directory holds the program; only the search decides.
+    fake.existing_files = {dir_257 + r.file + ".com", bare_257 + "\\" + r.file + ".com",
+                           dir_258 + r.file + ".com", std::string("C:\\W\\") + r.file + ".com"};
+    const char* const arguments[] = {r.file, "/c", "dir", nullptr};
+    spawn_error error = spawn_error::none;
+    const int result = rt::spawn_along_path(r.file, arguments, error);
+    EXPECT_EQ(result, r.result) << r.name;
+    EXPECT_EQ(fake.attribute_queries, r.queries) << r.name;
+    EXPECT_EQ(fake.spawns.size(), r.result == 0 ? 1u : 0u) << r.name;
+  }
+}
+
 // The argument block (each argument and its zero byte, plus two) must stay
 // under 32767 bytes; at the limit nothing is started.
 TEST(CommandRun, ArgumentBlockLimit) {
@@ -527,64 +574,6 @@ TEST(CommandRun, ArgumentBlockLimit) {
       }
     }
   }
-}
-
-// The POSIX child process itself: exit codes, the reasons a program cannot
-// start, and the signal dispositions the child starts with.
-TEST(PosixSpawn, ExitCodesAndStartFailures) {
-  struct row {
-    const char* name;
-    std::vector<const char*> argv;
-    int exit_code;
-    spawn_error error;
-  };
-  const row rows[] = {
-      {"Success", {"/bin/sh", "-c", "exit 0"}, 0, spawn_error::none},
-      {"NonZeroExit", {"/bin/sh", "-c", "exit 3"}, 3, spawn_error::none},
-      {"KilledBySignal", {"/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM, spawn_error::none},
-      {"Missing", {"/nonexistent/program"}, -1, spawn_error::not_found},
-      {"NotADirectory", {"/bin/sh/x"}, -1, spawn_error::not_found},
-      {"Directory", {"/"}, -1, spawn_error::access_denied},
-  };
-  for (const row& r : rows) {
-    std::vector<const char*> argv = r.argv;
-    argv.push_back(nullptr);
-    const platform::spawn_result result = platform::posix_spawn_and_wait(argv[0], argv.data());
-    EXPECT_EQ(result.exit_code, r.exit_code) << r.name;
-    EXPECT_EQ(result.error, r.error) << r.name;
-  }
-}
-
-// The run-time ignores SIGPIPE for its own writes; the command must not
-// inherit that, nor the SIGINT and SIGQUIT ignored during the wait.
-TEST(PosixSpawn, ChildStartsWithDefaultSignals) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction old_pipe {};
-  sigaction(SIGPIPE, &ignore, &old_pipe);
-  char name[] = "/tmp/spawn_sigignXXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  const std::string command = std::string("grep SigIgn /proc/$$/status > ") + name;
-  const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);
-  sigaction(SIGPIPE, &old_pipe, nullptr);
-
-  std::ifstream in(name);
-  std::string label, mask;
-  in >> label >> mask;
-  std::remove(name);
-  EXPECT_EQ(result.error, spawn_error::none);
-  ASSERT_EQ(label, "SigIgn:");
-  const unsigned long long ignored = std::stoull(mask, nullptr, 16);
-  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
-  EXPECT_EQ(ignored & (1ull << (SIGINT - 1)), 0u);
-  EXPECT_EQ(ignored & (1ull << (SIGQUIT - 1)), 0u);
-  // The parent's own dispositions are back after the wait.
-  struct sigaction now {};
-  sigaction(SIGINT, nullptr, &now);
-  EXPECT_NE(now.sa_handler, SIG_IGN);
 }
 
 }  // namespace

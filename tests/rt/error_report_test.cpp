@@ -10,7 +10,7 @@
 #include "rt/error_report.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "rt/fp_traps.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "rtio/list_write.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

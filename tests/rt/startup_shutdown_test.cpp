@@ -13,7 +13,7 @@
 #include "rt/shutdown.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   EXPECT_TRUE(internal);
 }
 
-TEST(Startup, ConsoleRecordsAreCreatedAsSpecified) {
+TEST(Startup, FirstConsoleRecordStartsEmptyNamedCon) {
   fake_os os;
   static rtio::unit_record seen;
   test_support::run_process(os, [] {

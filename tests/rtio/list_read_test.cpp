@@ -13,8 +13,8 @@
 
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
-#include "support/fake_os.h"
-#include "support/input_reports.h"
+#include "tests/support/fake_os.h"
+#include "tests/support/input_reports.h"
 
 namespace {
 
@@ -122,6 +122,9 @@ const value_case value_cases[] = {
     {"RepeatedNullsThenBlank", with_next({"2* 90\n"}), {0, 0, 90}, {5, 6, 7}, 0},
     {"RepeatedNullsAtRecordEnd", with_next({"3*\n"}), {0, 0, 0}, {5, 6, 7}, 0},
     {"NullAfterRepeatOfOne", with_next({"1* 90 5 6\n"}), {90, 5, 6}, {5, 6, 7}, 0},
+    // While repeats are pending the comma after "2*" ends its null value; it
+    // does not join the blank that ended "3".
+    {"RepeatedNullsAfterBlankThenComma", with_next({"3 2*,90\n"}), {3, 0, 0}, {5, 6, 7}, 0},
     {"RadixRepeat", with_next({"2#11*8\n"}), {8, 8, 8}, {5, 6, 7}, 0},
     {"TextAfterThirdValueDiscarded", with_next({"3 4 90 junk\n"}), {3, 4, 90}, {5, 6, 7}, 0},
     {"SlashEndsStatement", with_next({"3/ 8 9\n"}), {3, 0, 0}, {5, 6, 7}, 0},

@@ -9,7 +9,7 @@
 
 #include "rt/fp_traps.h"
 #include "rtio/list_write.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

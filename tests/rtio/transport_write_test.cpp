@@ -12,7 +12,7 @@
 #include "rt/process_state.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 namespace {
 

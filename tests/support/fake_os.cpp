@@ -1,4 +1,4 @@
-#include "support/fake_os.h"
+#include "tests/support/fake_os.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 // files, pipes, device files, a directory or a pseudo-terminal. Pipes and the
 // terminal are serviced in one poll loop, so standard output and standard
 // error are read together and input is written as the child takes it.
-#include "support/process_harness.h"
+#include "tests/support/process_harness.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/process_harness.h"
+#include "tests/support/process_harness.h"
 
 namespace {
 

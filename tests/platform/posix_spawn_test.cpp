@@ -1,0 +1,76 @@
+// Starting a child process on POSIX and waiting for it, with real children:
+// exit codes, the reasons a program cannot start, and the signal
+// dispositions the child starts with.
+#include "platform/posix_spawn.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::spawn_error;
+
+TEST(PosixSpawn, ExitCodesAndStartFailures) {
+  struct row {
+    const char* name;
+    std::vector<const char*> argv;
+    int exit_code;
+    spawn_error error;
+  };
+  const row rows[] = {
+      {"Success", {"/bin/sh", "-c", "exit 0"}, 0, spawn_error::none},
+      {"NonZeroExit", {"/bin/sh", "-c", "exit 3"}, 3, spawn_error::none},
+      {"KilledBySignal", {"/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM, spawn_error::none},
+      {"Missing", {"/nonexistent/program"}, -1, spawn_error::not_found},
+      {"NotADirectory", {"/bin/sh/x"}, -1, spawn_error::not_found},
+      {"Directory", {"/"}, -1, spawn_error::access_denied},
+  };
+  for (const row& r : rows) {
+    std::vector<const char*> argv = r.argv;
+    argv.push_back(nullptr);
+    const platform::spawn_result result = platform::posix_spawn_and_wait(argv[0], argv.data());
+    EXPECT_EQ(result.exit_code, r.exit_code) << r.name;
+    EXPECT_EQ(result.error, r.error) << r.name;
+  }
+}
+
+// The run-time ignores SIGPIPE for its own writes; the command must not
+// inherit that, nor the SIGINT and SIGQUIT ignored during the wait.
+TEST(PosixSpawn, ChildStartsWithDefaultSignals) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old_pipe {};
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  char name[] = "/tmp/spawn_sigignXXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string command = std::string("grep SigIgn /proc/$$/status > ") + name;
+  const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+
+  std::ifstream in(name);
+  std::string label, mask;
+  in >> label >> mask;
+  std::remove(name);
+  EXPECT_EQ(result.error, spawn_error::none);
+  ASSERT_EQ(label, "SigIgn:");
+  const unsigned long long ignored = std::stoull(mask, nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
+  EXPECT_EQ(ignored & (1ull << (SIGINT - 1)), 0u);
+  EXPECT_EQ(ignored & (1ull << (SIGQUIT - 1)), 0u);
+  // The parent's own dispositions are back after the wait.
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_NE(now.sa_handler, SIG_IGN);
+}
+
+}  // namespace
