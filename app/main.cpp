@@ -4,5 +4,5 @@
 #include "rt/startup.h"
 
 int main() {
-  rt::process_entry(platform::posix_os(), app::alan_hesabi);
+  rt::process_entry(platform::native_os(), app::alan_hesabi);
 }

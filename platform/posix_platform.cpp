@@ -116,4 +116,8 @@ os_interface& posix_os() {
   return instance;
 }
 
+os_interface& native_os() {
+  return posix_os();
+}
+
 }  // namespace platform
