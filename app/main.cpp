@@ -7,7 +7,7 @@
 int main(int argc, char* argv[]) {
   const app::command_line_request request = app::read_command_line(argc, argv);
   if (request != app::command_line_request::run_dialogue) {
-    return app::answer_command_line(platform::posix_os(), request);
+    return app::answer_command_line(platform::native_os(), request);
   }
-  rt::process_entry(platform::posix_os(), app::alan_hesabi);
+  rt::process_entry(platform::native_os(), app::alan_hesabi);
 }

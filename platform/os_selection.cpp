@@ -8,7 +8,7 @@ os_interface* current_os = nullptr;
 }  // namespace
 
 os_interface& os() {
-  if (current_os == nullptr) current_os = &posix_os();
+  if (current_os == nullptr) current_os = &native_os();
   return *current_os;
 }
 

@@ -1,9 +1,10 @@
 // The one interface between the run-time and the operating system.
 //
 // Every system call the run-time makes goes through an `os_interface`. The
-// process uses the POSIX implementation (posix_platform.cpp); tests install a
-// fake with `use_os` so that the run-time can be driven without real
-// descriptors or processes.
+// process uses the implementation of its own system, chosen when the program
+// is built (posix_platform.cpp, win32_platform.cpp); tests install a fake with
+// `use_os` so that the run-time can be driven without real descriptors or
+// processes.
 #pragma once
 
 #include <cstddef>
@@ -95,13 +96,21 @@ class os_interface {
   [[noreturn]] virtual void exit_process(int status) = 0;
 };
 
-// The implementation in use. Defaults to the POSIX one.
+// The implementation in use. Defaults to the native one.
 os_interface& os();
 
 // Installs another implementation (tests); returns the previous one.
 os_interface& use_os(os_interface& replacement);
 
+// The implementation of the system the program is built for.
+os_interface& native_os();
+
+#if defined(_WIN32)
+// The Win32 implementation.
+os_interface& win32_os();
+#else
 // The POSIX implementation.
 os_interface& posix_os();
+#endif
 
 }  // namespace platform

@@ -159,4 +159,8 @@ os_interface& posix_os() {
   return instance;
 }
 
+os_interface& native_os() {
+  return posix_os();
+}
+
 }  // namespace platform

@@ -45,5 +45,5 @@ int list_probe() {
 }  // namespace
 
 int main() {
-  rt::process_entry(platform::posix_os(), list_probe);
+  rt::process_entry(platform::native_os(), list_probe);
 }

@@ -122,5 +122,5 @@ int run_steps() {
 int main(int argc, char** argv) {
   step_count = argc - 1;
   steps = argv + 1;
-  rt::process_entry(platform::posix_os(), run_steps);
+  rt::process_entry(platform::native_os(), run_steps);
 }

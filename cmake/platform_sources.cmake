@@ -1,0 +1,17 @@
+# The platform layer: one implementation per target system, chosen here at
+# configure time. os_selection.cpp holds the switch that tests use to put a
+# fake in place of the native implementation.
+set(alan_platform_sources
+  ${CMAKE_SOURCE_DIR}/platform/platform.h
+  ${CMAKE_SOURCE_DIR}/platform/os_selection.cpp)
+if(WIN32)
+  list(APPEND alan_platform_sources
+    ${CMAKE_SOURCE_DIR}/platform/win32_platform.cpp
+    ${CMAKE_SOURCE_DIR}/platform/win32_spawn.cpp
+    ${CMAKE_SOURCE_DIR}/platform/win32_spawn.h)
+else()
+  list(APPEND alan_platform_sources
+    ${CMAKE_SOURCE_DIR}/platform/posix_platform.cpp
+    ${CMAKE_SOURCE_DIR}/platform/posix_spawn.cpp
+    ${CMAKE_SOURCE_DIR}/platform/posix_spawn.h)
+endif()
