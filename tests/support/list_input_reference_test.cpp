@@ -95,6 +95,22 @@ TEST(ListInputReference, TerminalAndFileRecords) {
   EXPECT_EQ(file_items[2], 7.0f);
 }
 
+// A value's text holds 260 characters; the 261st refuses it at once, as an
+// invalid real when plain and as an invalid number when quoted, before a
+// following asterisk could make it a repeat count.
+TEST(ListInputReference, ValueTextsPast260CharactersRefused) {
+  float items[3] = {0, 0, 0};
+  const std::string fits = std::string(259, '0') + "3 4 5\n";
+  EXPECT_EQ(list_input_reference({fits}, false).read_statement(items).error, 0);
+  EXPECT_EQ(items[0], 3.0f);
+  const std::string digits = std::string(261, '9');
+  EXPECT_EQ(list_input_reference({digits + " 4 5\n"}, false).read_statement(items).error, 6103);
+  EXPECT_EQ(list_input_reference({digits + "*5\n"}, false).read_statement(items).error, 6103);
+  const std::string quoted_line = std::string(100, 'q') + "\n";
+  list_input_reference quoted({"'" + quoted_line, quoted_line, quoted_line, "'\n"}, true);
+  EXPECT_EQ(quoted.read_statement(items).error, 6504);
+}
+
 // Whether the statement finished a record before it failed: then a terminal
 // no longer owes the prompt's line end.
 TEST(ListInputReference, RecordFinishedBeforeAnError) {
