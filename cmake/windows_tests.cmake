@@ -22,3 +22,26 @@ foreach(area rtio edit rt app)
   add_test(NAME ${area}_tests COMMAND ${area}_tests)
   set_tests_properties(${area}_tests PROPERTIES LABELS ${area} TIMEOUT 600)
 endforeach()
+
+# Helpers of the transcripts: a launcher that sets up the environment, the
+# current directory or a read-only standard output as a Windows parent
+# would, and a stand-in interpreter that shows the command line it got.
+foreach(helper launch record_command_line)
+  add_executable(${helper} ${alan_tests_dir}/wine/${helper}.cpp)
+  set_target_properties(${helper} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                             ${CMAKE_CURRENT_BINARY_DIR}/wine)
+endforeach()
+
+# The program's transcripts under Wine, one test per case of
+# tests/wine/transcripts.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  file(GLOB transcript_cases CONFIGURE_DEPENDS ${alan_tests_dir}/wine/transcripts/*.status)
+  foreach(case_file ${transcript_cases})
+    get_filename_component(case ${case_file} NAME_WE)
+    add_test(NAME wine_transcript.${case}
+             COMMAND bash ${alan_tests_dir}/wine/wine_transcript.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                     $<TARGET_FILE:alan_hesabi> ${CMAKE_CURRENT_BINARY_DIR}/wine
+                     ${CMAKE_CURRENT_BINARY_DIR}/wine/work/${case} ${case})
+    set_tests_properties(wine_transcript.${case} PROPERTIES LABELS e2e TIMEOUT 120)
+  endforeach()
+endif()

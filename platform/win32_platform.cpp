@@ -46,7 +46,8 @@ transfer_error write_failure(DWORD error) {
     case ERROR_LOCK_VIOLATION:
       return transfer_error::read_only;
     case ERROR_BROKEN_PIPE:  // the reader of the pipe has gone
-    case ERROR_NO_DATA:      // the pipe is being closed
+    case ERROR_PIPE_NOT_CONNECTED:
+    case ERROR_NO_DATA:  // the pipe is being closed
     case ERROR_INVALID_HANDLE:
       return transfer_error::ignored;
     default:
