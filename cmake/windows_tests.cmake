@@ -45,3 +45,9 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     set_tests_properties(wine_transcript.${case} PROPERTIES LABELS e2e TIMEOUT 120)
   endforeach()
 endif()
+
+# The Win32 platform layer on real handles and processes.
+add_executable(win32_platform_tests ${alan_tests_dir}/win32/win32_platform_test.cpp)
+target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
+add_test(NAME win32_platform_tests COMMAND win32_platform_tests)
+set_tests_properties(win32_platform_tests PROPERTIES LABELS platform TIMEOUT 300)
