@@ -51,3 +51,13 @@ add_executable(win32_platform_tests ${alan_tests_dir}/win32/win32_platform_test.
 target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
 add_test(NAME win32_platform_tests COMMAND win32_platform_tests)
 set_tests_properties(win32_platform_tests PROPERTIES LABELS platform TIMEOUT 300)
+
+# One dialogue at a console: Wine draws its console on a pseudo-terminal
+# with escape sequences of its own, so the check is what the screen shows.
+find_program(ALAN_TMUX tmux)
+if(CMAKE_CROSSCOMPILING_EMULATOR AND ALAN_TMUX)
+  add_test(NAME wine_console_dialogue
+           COMMAND bash ${alan_tests_dir}/wine/console_dialogue.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   $<TARGET_FILE:alan_hesabi>)
+  set_tests_properties(wine_console_dialogue PROPERTIES LABELS e2e TIMEOUT 180)
+endif()

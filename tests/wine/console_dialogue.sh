@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# One dialogue of the Windows program at a console under Wine: the program
+# runs in a detached tmux session (a pseudo-terminal, which Wine turns into a
+# console), keys are typed into it, and the screen is checked line by line.
+#
+#   console_dialogue.sh WINE_RUN PROGRAM
+set -u
+wine_run=$1 program=$2
+tmux_server="alan_console_$$"
+t() { tmux -L "$tmux_server" "$@"; }
+trap 't kill-server 2>/dev/null' EXIT
+
+screen() { t capture-pane -p -t dialogue -S -100 | sed 's/ *$//'; }
+
+# Waits until a screen line is exactly `line`.
+wait_for() {
+  local line=$1
+  for _ in $(seq 1 300); do
+    screen | grep -qxF -- "$line" && return 0
+    sleep 0.2
+  done
+  echo "the screen never showed: $line"
+  echo "-- screen"
+  screen
+  exit 1
+}
+
+t new-session -d -s dialogue -x 100 -y 50 \
+  "'$wine_run' '$program'; echo \"status \$?\"; sleep 600" || exit 1
+
+wait_for "acisini(derece) belirtin:(kenar,kenar,aci)"
+t send-keys -t dialogue '3,4,90' Enter
+wait_for "Ikinci ucgenin sirayla iki kenar ve ortadaki"
+t send-keys -t dialogue '5,6,30' Enter
+wait_for "Programi sonlandirmak icin enter a basiniz."
+wait_for "          1 Nolu ucgenin alani=        6.000000"
+wait_for "          2 Nolu ucgenin alani=        7.500000"
+t send-keys -t dialogue 'echo merhaba' Enter
+wait_for "merhaba"
+wait_for "status 0"
+
+# The screen in order: both prompts, each typed line, the two areas, the
+# pause, the reply and what cmd.exe's echo printed.
+expected=$'Birinci ucgenin sirayla iki kenar ve ortadaki\nacisini(derece) belirtin:(kenar,kenar,aci)\n3,4,90\nIkinci ucgenin sirayla iki kenar ve ortadaki\nacisini(derece) belirtin:(kenar,kenar,aci)\n5,6,30\n          1 Nolu ucgenin alani=        6.000000\n          2 Nolu ucgenin alani=        7.500000\nProgrami sonlandirmak icin enter a basiniz.\necho merhaba\nmerhaba\nstatus 0'
+got=$(screen | grep -v '^$' | grep -v '[*]')
+if [ "$got" != "$expected" ]; then
+  echo "the screen differs"
+  echo "-- expected"; echo "$expected"
+  echo "-- got"; echo "$got"
+  exit 1
+fi
