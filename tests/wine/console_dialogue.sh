@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# One dialogue of the Windows program at a console under Wine: the program
+# A dialogue of the Windows program at a console under Wine: the program
 # runs in a detached tmux session (a pseudo-terminal, which Wine turns into a
 # console), keys are typed into it, and the screen is checked line by line.
 #
-#   console_dialogue.sh WINE_RUN PROGRAM
+#   console_dialogue.sh WINE_RUN PROGRAM [dialogue | long_lines]
 set -u
-wine_run=$1 program=$2
+wine_run=$1 program=$2 mode=${3:-dialogue}
 tmux_server="alan_console_$$"
 t() { tmux -L "$tmux_server" "$@"; }
 trap 't kill-server 2>/dev/null' EXIT
@@ -29,6 +29,18 @@ t new-session -d -s dialogue -x 100 -y 50 \
   "'$wine_run' '$program'; echo \"status \$?\"; sleep 600" || exit 1
 
 wait_for "acisini(derece) belirtin:(kenar,kenar,aci)"
+if [ "$mode" = long_lines ]; then
+  # A console line of 130 characters fits the buffer with its CR LF; one of
+  # 131 is refused.
+  ones=$(printf '1%.0s' $(seq 1 123))
+  t send-keys -t dialogue "3,4,90,$ones" Enter
+  wait_for "Ikinci ucgenin sirayla iki kenar ve ortadaki"
+  t send-keys -t dialogue "5,6,30,${ones}1" Enter
+  wait_for "run-time error F6407: READ(CON)"
+  wait_for "- terminal buffer overflow"
+  wait_for "status 1"
+  exit 0
+fi
 t send-keys -t dialogue '3,4,90' Enter
 wait_for "Ikinci ucgenin sirayla iki kenar ve ortadaki"
 t send-keys -t dialogue '5,6,30' Enter
