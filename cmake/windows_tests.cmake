@@ -63,3 +63,11 @@ if(CMAKE_CROSSCOMPILING_EMULATOR AND ALAN_TMUX)
     set_tests_properties(wine_console_${mode} PROPERTIES LABELS e2e TIMEOUT 180)
   endforeach()
 endif()
+
+# The ZIP package of the program and the README.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME windows_zip_package
+           COMMAND bash ${alan_tests_dir}/wine/zip_package_test.sh ${CMAKE_BINARY_DIR}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(windows_zip_package PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+endif()
