@@ -71,3 +71,13 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
                    ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(windows_zip_package PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
+
+# The program's executable format and its imports.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(alan_machine i386)
+else()
+  set(alan_machine x86-64)
+endif()
+add_test(NAME windows_program_format
+         COMMAND bash ${alan_tests_dir}/wine/program_format_test.sh $<TARGET_FILE:alan_hesabi>
+                 ${CMAKE_OBJDUMP} ${alan_machine})

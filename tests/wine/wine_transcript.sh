@@ -13,11 +13,12 @@ data="$(cd "$(dirname "$0")" && pwd)/transcripts"
 windows_path() { local p; p=$(cd "$1" && pwd); printf 'Z:%s' "${p//\//\\}"; }
 
 # The current directory of the commands, "cwd": a stand-in interpreter as
-# rec.exe, sub\rec.exe and bin\cmd.exe, and an empty folder.
+# rec.exe, sub\rec.exe, bin\cmd.exe and bin\rec.exe, and an empty folder.
 rm -rf "$work" && mkdir -p "$work/cwd/sub" "$work/cwd/bin" "$work/cwd/empty" || exit 1
 cp "$helpers/record_command_line.exe" "$work/cwd/rec.exe"
 cp "$helpers/record_command_line.exe" "$work/cwd/sub/rec.exe"
 cp "$helpers/record_command_line.exe" "$work/cwd/bin/cmd.exe"
+cp "$helpers/record_command_line.exe" "$work/cwd/bin/rec.exe"
 input="$data/$name.in"
 [ -f "$input" ] || input=/dev/null
 out="$work/out" err="$work/err"
@@ -62,6 +63,12 @@ case "$name" in
     "$wine_run" "$program" <"$input" >"$out" 2>"$err"
     status=$?
     ;;
+  unix_comspec_is_not_seen)
+    # Wine gives Windows programs its own COMSPEC, cmd.exe, whatever the
+    # environment of the Unix parent holds.
+    COMSPEC="$(windows_path "$work/cwd")\\rec.exe" "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+    status=$?
+    ;;
   comspec_bare_name_extension_search)
     launch --set COMSPEC=rec --cd "$(windows_path "$work/cwd")" -- "$program_w" <"$input" >"$out" 2>"$err"
     status=$?
@@ -79,6 +86,13 @@ case "$name" in
     ;;
   comspec_unset_path_search)
     launch --unset COMSPEC --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
+      --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
+    status=$?
+    ;;
+  comspec_not_searched_along_path)
+    # COMSPEC=rec is not found in the current directory; bin\rec.exe on
+    # PATH is not taken for it, and cmd.exe is then found along PATH.
+    launch --set COMSPEC=rec --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
       --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
     status=$?
     ;;
