@@ -43,6 +43,14 @@ case "$name" in
     "$wine_run" "$program" <"$work/cwd/empty" >"$out" 2>"$err"
     status=$?
     ;;
+  stdin_closed)
+    "$wine_run" "$program" <&- >"$out" 2>"$err"
+    status=$?
+    ;;
+  stdout_closed)
+    "$wine_run" "$program" <"$input" >&- 2>"$err"
+    status=$?
+    ;;
   stdout_disk_full)
     "$wine_run" "$program" <"$input" >/dev/full 2>"$err"
     status=$?
@@ -95,6 +103,16 @@ case "$name" in
     launch --set COMSPEC=rec --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
       --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
     status=$?
+    ;;
+  comspec_batch_file_not_started)
+    # Wine starts a batch file through the interpreter that COMSPEC names, so
+    # a batch file named by COMSPEC itself fails to start, for a reason other
+    # than a missing file: nothing runs and no other interpreter is tried.
+    printf '@echo off\r\necho %%*> "%%~dp0arguments.txt"\r\n' >"$work/cwd/rec.bat"
+    launch --set 'COMSPEC=rec.bat' --cd "$(windows_path "$work/cwd")" -- "$program_w" \
+      <"$input" >"$out" 2>"$err"
+    status=$?
+    [ ! -e "$work/cwd/arguments.txt" ] || { echo "the batch file ran"; exit 1; }
     ;;
   comspec_unset_system_cmd)
     launch --unset COMSPEC --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" \
