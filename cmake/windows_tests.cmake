@@ -56,7 +56,7 @@ set_tests_properties(win32_platform_tests PROPERTIES LABELS platform TIMEOUT 300
 # with escape sequences of its own, so the check is what the screen shows.
 find_program(ALAN_TMUX tmux)
 if(CMAKE_CROSSCOMPILING_EMULATOR AND ALAN_TMUX)
-  foreach(mode dialogue long_lines)
+  foreach(mode dialogue long_lines long_reply)
     add_test(NAME wine_console_${mode}
              COMMAND bash ${alan_tests_dir}/wine/console_dialogue.sh
                      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:alan_hesabi> ${mode})

@@ -3,16 +3,16 @@
 # runs in a detached tmux session (a pseudo-terminal, which Wine turns into a
 # console), keys are typed into it, and the screen is checked line by line.
 #
-#   console_dialogue.sh WINE_RUN PROGRAM [dialogue | long_lines]
+#   console_dialogue.sh WINE_RUN PROGRAM [dialogue | long_lines | long_reply]
 set -u
 wine_run=$1 program=$2 mode=${3:-dialogue}
 tmux_server="alan_console_$$"
 t() { tmux -L "$tmux_server" "$@"; }
 trap 't kill-server 2>/dev/null' EXIT
 
-screen() { t capture-pane -p -t dialogue -S -100 | sed 's/ *$//'; }
+screen() { t capture-pane -p -J -t dialogue -S -100 | sed 's/ *$//'; }
 
-# Waits until a screen line is exactly `line`.
+# Waits until a screen line (wrapped lines joined) is exactly `line`.
 wait_for() {
   local line=$1
   for _ in $(seq 1 300); do
@@ -25,7 +25,9 @@ wait_for() {
   exit 1
 }
 
-t new-session -d -s dialogue -x 100 -y 50 \
+# Wide enough that no line of these dialogues wraps (Wine's console breaks
+# long lines itself).
+t new-session -d -s dialogue -x 250 -y 50 \
   "'$wine_run' '$program'; echo \"status \$?\"; sleep 600" || exit 1
 
 wait_for "acisini(derece) belirtin:(kenar,kenar,aci)"
@@ -47,6 +49,14 @@ t send-keys -t dialogue '5,6,30' Enter
 wait_for "Programi sonlandirmak icin enter a basiniz."
 wait_for "          1 Nolu ucgenin alani=        6.000000"
 wait_for "          2 Nolu ucgenin alani=        7.500000"
+if [ "$mode" = long_reply ]; then
+  # A reply of 200 characters: one read of 128 bytes, of which the first 126
+  # are the command, so echo prints 121 of the 195 x's.
+  t send-keys -t dialogue "echo $(printf 'x%.0s' $(seq 1 195))" Enter
+  wait_for "$(printf 'x%.0s' $(seq 1 121))"
+  wait_for "status 0"
+  exit 0
+fi
 t send-keys -t dialogue 'echo merhaba' Enter
 wait_for "merhaba"
 wait_for "status 0"
