@@ -22,6 +22,11 @@ foreach(area rtio edit rt app)
   add_test(NAME ${area}_tests COMMAND ${area}_tests)
   set_tests_properties(${area}_tests PROPERTIES LABELS ${area} TIMEOUT 600)
 endforeach()
+# GCC 12 for i686 warns falsely about `"text" + std::string` inside the
+# library's own string code (-Wrestrict); later releases do not.
+if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(rtio_tests PRIVATE -Wno-restrict)
+endif()
 
 # Helpers of the transcripts: a launcher that sets up the environment, the
 # current directory or a read-only standard output as a Windows parent

@@ -116,8 +116,4 @@ os_interface& posix_os() {
   return instance;
 }
 
-os_interface& native_os() {
-  return posix_os();
-}
-
 }  // namespace platform

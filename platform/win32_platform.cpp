@@ -152,8 +152,4 @@ os_interface& win32_os() {
   return instance;
 }
 
-os_interface& native_os() {
-  return win32_os();
-}
-
 }  // namespace platform
