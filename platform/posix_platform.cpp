@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 
+#include "platform/environment_entry.h"
 #include "platform/platform.h"
 #include "platform/posix_spawn.h"
 
@@ -22,17 +22,6 @@ namespace {
 
 bool descriptor_is_open(int fd) {
   return ::fcntl(fd, F_GETFD) != -1;
-}
-
-// True when `entry` ("NAME=value") has the name `name`, ignoring case.
-const char* value_if_named(const char* entry, const char* name) {
-  std::size_t i = 0;
-  for (; name[i] != '\0'; ++i) {
-    const unsigned char a = static_cast<unsigned char>(entry[i]);
-    const unsigned char b = static_cast<unsigned char>(name[i]);
-    if (a == '\0' || a == '=' || std::toupper(a) != std::toupper(b)) return nullptr;
-  }
-  return entry[i] == '=' ? entry + i + 1 : nullptr;
 }
 
 class posix_interface final : public os_interface {

@@ -5,9 +5,9 @@
 // and its failure is sorted into the few kinds the run-time tells apart.
 #include <windows.h>
 
-#include <cctype>
 #include <cstring>
 
+#include "platform/environment_entry.h"
 #include "platform/platform.h"
 #include "platform/win32_spawn.h"
 
@@ -53,17 +53,6 @@ transfer_error write_failure(DWORD error) {
     default:
       return other_write_failure();
   }
-}
-
-// The value of "NAME=value" when its name is `name`, ignoring case.
-const char* value_if_named(const char* entry, const char* name) {
-  std::size_t i = 0;
-  for (; name[i] != '\0'; ++i) {
-    const unsigned char a = static_cast<unsigned char>(entry[i]);
-    const unsigned char b = static_cast<unsigned char>(name[i]);
-    if (a == '\0' || a == '=' || std::toupper(a) != std::toupper(b)) return nullptr;
-  }
-  return entry[i] == '=' ? entry + i + 1 : nullptr;
 }
 
 class win32_interface final : public os_interface {
