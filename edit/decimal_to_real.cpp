@@ -128,8 +128,8 @@ struct common_text {
     digits = value_of_digits(integer_from, from_integer);
     if (from_integer < 19) {
       const int from_fraction = 19 - from_integer;
-      digits = digits * small_powers_of_ten.value[from_fraction] +
-               value_of_digits(fraction_from, from_fraction);
+      digits = static_cast<std::uint64_t>(digits * small_powers_of_ten.value[from_fraction] +
+                                          value_of_digits(fraction_from, from_fraction));
     }
     number.digits = digits;
     number.exponent = exponent + static_cast<int>(integer_count) - 19;

@@ -3,9 +3,17 @@
 
 #include <cstdint>
 
+#if !defined(__SIZEOF_INT128__)
+#include "edit/portable_uint128.h"
+#endif
+
 namespace edit {
 
+#if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 uint128;
+#else
+using uint128 = portable_uint128;
+#endif
 
 inline int leading_zeros64(std::uint64_t x) {
   return __builtin_clzll(x);

@@ -102,9 +102,6 @@ os_interface& os();
 // Installs another implementation (tests); returns the previous one.
 os_interface& use_os(os_interface& replacement);
 
-// The implementation of the system the program is built for.
-os_interface& native_os();
-
 #if defined(_WIN32)
 // The Win32 implementation.
 os_interface& win32_os();
@@ -112,5 +109,14 @@ os_interface& win32_os();
 // The POSIX implementation.
 os_interface& posix_os();
 #endif
+
+// The implementation of the system the program is built for.
+inline os_interface& native_os() {
+#if defined(_WIN32)
+  return win32_os();
+#else
+  return posix_os();
+#endif
+}
 
 }  // namespace platform

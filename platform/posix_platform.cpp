@@ -11,9 +11,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 
+#include "platform/environment_entry.h"
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_spawn.h"
@@ -40,17 +40,6 @@ bool wait_until_ready(int fd, short events) {
     if (::poll(&entry, 1, -1) >= 0) return true;
     if (errno != EINTR) return false;
   }
-}
-
-// True when `entry` ("NAME=value") has the name `name`, ignoring case.
-const char* value_if_named(const char* entry, const char* name) {
-  std::size_t i = 0;
-  for (; name[i] != '\0'; ++i) {
-    const unsigned char a = static_cast<unsigned char>(entry[i]);
-    const unsigned char b = static_cast<unsigned char>(name[i]);
-    if (a == '\0' || a == '=' || std::toupper(a) != std::toupper(b)) return nullptr;
-  }
-  return entry[i] == '=' ? entry + i + 1 : nullptr;
 }
 
 class posix_interface final : public os_interface {
@@ -157,10 +146,6 @@ transfer_error write_error_kind(int error_number, bool descriptor_open) {
 os_interface& posix_os() {
   static posix_interface instance;
   return instance;
-}
-
-os_interface& native_os() {
-  return posix_os();
 }
 
 }  // namespace platform

@@ -72,6 +72,20 @@ constexpr double single_overflow_threshold = 0x1.ffffffp127;
 // The math message: "floating-point error: " and the text, at most 37 bytes.
 char math_message[64];
 
+// Where double arithmetic runs on the x87 unit (32-bit x86 without SSE2
+// math), its precision control is set to a 53-bit significand too, so that
+// every operation rounds as the double arithmetic of the other builds does.
+// Only the precision field changes; the exception masks stay as the process
+// started, since the traps are the explicit check above.
+void set_hardware_precision_53() {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+  std::uint16_t word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  word = static_cast<std::uint16_t>((word & ~cw_precision_control) | 0x0200);
+  __asm__ volatile("fldcw %0" : : "m"(word));
+#endif
+}
+
 }  // namespace
 
 fp_state& fp_globals() {
@@ -82,12 +96,13 @@ fp_state& fp_globals() {
 void initialise_fp_package() {
   fp_state& fp = fp_globals();
   fp = fp_state{};
-  // Precision control to a 53-bit significand. On this processor (x86-64,
-  // arithmetic in SSE2 double precision) every double operation already
-  // rounds to 53 bits, so the step has no effect on any result; it is kept
-  // in the control word, which then reads 0x027F.
+  // Precision control to a 53-bit significand. Where the arithmetic runs in
+  // SSE2 double precision (x86-64) every double operation already rounds to
+  // 53 bits, so the step has no effect on any result; it is kept in the
+  // control word, which then reads 0x027F.
   fp.control_word = static_cast<std::uint16_t>((fp.control_word & ~cw_precision_control) | 0x0200);
   fp.pending_exception = 0;
+  set_hardware_precision_53();
 }
 
 void clear_fp_status() {

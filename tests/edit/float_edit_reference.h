@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "edit/wide_arithmetic.h"
+
 namespace test_reference {
 
-__extension__ typedef unsigned __int128 uint128_t;
+using uint128_t = edit::uint128;
 
 struct seven_digits {
   std::uint32_t digits;  // 10^6 to 10^7 - 1; 0 for zero
@@ -23,7 +25,8 @@ inline bool scaled_floor(std::uint32_t m, int e, int k, uint128_t& floor, bool& 
   if (k >= 0) {
     uint128_t n = m;
     for (int i = 0; i < k; ++i) {
-      if (__builtin_mul_overflow(n, static_cast<uint128_t>(5), &n)) return false;
+      if (n > ~uint128_t{0} / 5) return false;
+      n *= 5;
     }
     const int t = e + k;
     if (t >= 0) {

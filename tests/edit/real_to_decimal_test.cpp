@@ -100,6 +100,11 @@ TEST(RealToDecimal, ValuesThatAreNotFinite) {
       {0xFFF8000000000001u, '-', "1#QNAN"},
   };
   for (const auto& c : cases) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+    // Passing a double through an x87 register quiets a signaling NaN, so on
+    // that processor such a value cannot reach the conversion.
+    if (std::string(c.name) == "1#SNAN") continue;
+#endif
     const edit::decimal_record r = edit::real_to_decimal(std::bit_cast<double>(c.bits), 17);
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.exponent, 1) << c.name;

@@ -1,0 +1,90 @@
+# The tests of a Windows build, run under Wine when cross-building: the unit
+# tests on the fake platform, the tests of the Win32 platform layer, and the
+# whole program's transcripts. GoogleTest is built from the machine's source
+# package with the same compiler.
+set(ALAN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build with")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ALAN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(alan_tests_dir ${CMAKE_SOURCE_DIR}/tests)
+add_library(test_support STATIC ${alan_tests_dir}/support/fake_os.cpp)
+target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR} ${alan_tests_dir})
+target_link_libraries(test_support PUBLIC alan_app GTest::gtest)
+
+# The unit tests of each area that run on the fake platform. The process-level
+# tests of the POSIX build start programs the POSIX way and stay out.
+foreach(area rtio edit rt app)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${alan_tests_dir}/${area}/*.cpp)
+  list(FILTER area_sources EXCLUDE REGEX "/command_run_test\\.cpp$")
+  add_executable(${area}_tests ${area_sources})
+  target_link_libraries(${area}_tests PRIVATE test_support GTest::gtest_main)
+  add_test(NAME ${area}_tests COMMAND ${area}_tests)
+  set_tests_properties(${area}_tests PROPERTIES LABELS ${area} TIMEOUT 600)
+endforeach()
+# GCC 12 for i686 warns falsely about `"text" + std::string` inside the
+# library's own string code (-Wrestrict); later releases do not.
+if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(rtio_tests PRIVATE -Wno-restrict)
+endif()
+
+# Helpers of the transcripts: a launcher that sets up the environment, the
+# current directory or a read-only standard output as a Windows parent
+# would, and a stand-in interpreter that shows the command line it got.
+foreach(helper launch record_command_line)
+  add_executable(${helper} ${alan_tests_dir}/wine/${helper}.cpp)
+  set_target_properties(${helper} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                             ${CMAKE_CURRENT_BINARY_DIR}/wine)
+endforeach()
+
+# The program's transcripts under Wine, one test per case of
+# tests/wine/transcripts.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  file(GLOB transcript_cases CONFIGURE_DEPENDS ${alan_tests_dir}/wine/transcripts/*.status)
+  foreach(case_file ${transcript_cases})
+    get_filename_component(case ${case_file} NAME_WE)
+    add_test(NAME wine_transcript.${case}
+             COMMAND bash ${alan_tests_dir}/wine/wine_transcript.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                     $<TARGET_FILE:alan_hesabi> ${CMAKE_CURRENT_BINARY_DIR}/wine
+                     ${CMAKE_CURRENT_BINARY_DIR}/wine/work/${case} ${case})
+    set_tests_properties(wine_transcript.${case} PROPERTIES LABELS e2e TIMEOUT 120)
+  endforeach()
+endif()
+
+# The Win32 platform layer on real handles and processes, and the x87
+# precision that start-up sets on 32-bit builds.
+add_executable(win32_platform_tests ${alan_tests_dir}/win32/win32_platform_test.cpp
+                                    ${alan_tests_dir}/win32/x87_precision_test.cpp)
+target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
+add_test(NAME win32_platform_tests COMMAND win32_platform_tests)
+set_tests_properties(win32_platform_tests PROPERTIES LABELS platform TIMEOUT 300)
+
+# One dialogue at a console: Wine draws its console on a pseudo-terminal
+# with escape sequences of its own, so the check is what the screen shows.
+find_program(ALAN_TMUX tmux)
+if(CMAKE_CROSSCOMPILING_EMULATOR AND ALAN_TMUX)
+  foreach(mode dialogue long_lines long_reply)
+    add_test(NAME wine_console_${mode}
+             COMMAND bash ${alan_tests_dir}/wine/console_dialogue.sh
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:alan_hesabi> ${mode})
+    set_tests_properties(wine_console_${mode} PROPERTIES LABELS e2e TIMEOUT 180)
+  endforeach()
+endif()
+
+# The ZIP package of the program and the README.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME windows_zip_package
+           COMMAND bash ${alan_tests_dir}/wine/zip_package_test.sh ${CMAKE_BINARY_DIR}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(windows_zip_package PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+endif()
+
+# The program's executable format and its imports.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(alan_machine i386)
+else()
+  set(alan_machine x86-64)
+endif()
+add_test(NAME windows_program_format
+         COMMAND bash ${alan_tests_dir}/wine/program_format_test.sh $<TARGET_FILE:alan_hesabi>
+                 ${CMAKE_OBJDUMP} ${alan_machine})

@@ -1,0 +1,145 @@
+// The Win32 implementation of the OS interface.
+//
+// Descriptors 0, 1 and 2 are the process's standard handles. Each transfer is
+// one ReadFile or WriteFile on the handle, bytes unchanged (no text mode),
+// and its failure is sorted into the few kinds the run-time tells apart.
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/environment_entry.h"
+#include "platform/platform.h"
+#include "platform/win32_spawn.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE standard_handle(int fd) {
+  switch (fd) {
+    case 0:
+      return GetStdHandle(STD_INPUT_HANDLE);
+    case 1:
+      return GetStdHandle(STD_OUTPUT_HANDLE);
+    case 2:
+      return GetStdHandle(STD_ERROR_HANDLE);
+    default:
+      return INVALID_HANDLE_VALUE;
+  }
+}
+
+bool is_missing(HANDLE h) {
+  return h == nullptr || h == INVALID_HANDLE_VALUE;
+}
+
+transfer_error write_failure(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return transfer_error::no_space;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+      return transfer_error::read_only;
+    case ERROR_BROKEN_PIPE:  // the reader of the pipe has gone
+    case ERROR_PIPE_NOT_CONNECTED:
+    case ERROR_NO_DATA:  // the pipe is being closed
+    case ERROR_INVALID_HANDLE:
+      return transfer_error::ignored;
+    default:  // any other failure is reported, not lost
+      return transfer_error::write_failed;
+  }
+}
+
+class win32_interface final : public os_interface {
+ public:
+  // Nothing to prepare: no console control handler is installed, so Ctrl-C
+  // and Ctrl-Break take the system's default action.
+  void prepare_process() override {}
+
+  transfer_result read(int fd, void* buffer, std::size_t count) override {
+    DWORD n = 0;
+    if (ReadFile(standard_handle(fd), buffer, static_cast<DWORD>(count), &n, nullptr)) {
+      if (n == 0) return {0, transfer_error::end_of_input};
+      return {static_cast<long>(n), transfer_error::none};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+      return {0, transfer_error::end_of_input};
+    }
+    return {-1, transfer_error::read_failed};
+  }
+
+  // Goes on after a short write until every byte has moved.
+  transfer_result write(int fd, const void* bytes, std::size_t count) override {
+    const char* rest = static_cast<const char*>(bytes);
+    std::size_t left = count;
+    while (left > 0) {
+      DWORD n = 0;
+      if (!WriteFile(standard_handle(fd), rest, static_cast<DWORD>(left), &n, nullptr)) {
+        return {-1, write_failure(GetLastError())};
+      }
+      // Accepted nothing and reported nothing: the device is full.
+      if (n == 0) return {-1, transfer_error::no_space};
+      rest += n;
+      left -= n;
+    }
+    return {static_cast<long>(count), transfer_error::none};
+  }
+
+  descriptor_kind kind_of(int fd) override {
+    const HANDLE h = standard_handle(fd);
+    if (is_missing(h)) return descriptor_kind::not_open;
+    SetLastError(NO_ERROR);
+    switch (GetFileType(h)) {
+      case FILE_TYPE_CHAR:
+        return descriptor_kind::character_device;
+      case FILE_TYPE_PIPE:
+        return descriptor_kind::pipe;
+      case FILE_TYPE_DISK:
+        return descriptor_kind::file;
+      default:
+        return GetLastError() == NO_ERROR ? descriptor_kind::file : descriptor_kind::not_open;
+    }
+  }
+
+  // The environment block is taken afresh for each look-up; the copy stays
+  // until the next one.
+  const char* find_env(const char* name) override {
+    if (name == nullptr || name[0] == '\0') return nullptr;
+    if (environment_ != nullptr) FreeEnvironmentStringsA(environment_);
+    environment_ = GetEnvironmentStringsA();
+    if (environment_ == nullptr) return nullptr;
+    for (const char* entry = environment_; *entry != '\0'; entry += std::strlen(entry) + 1) {
+      if (const char* value = value_if_named(entry, name)) return value;
+    }
+    return nullptr;
+  }
+
+  bool file_exists(const char* path) override {
+    return path != nullptr && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  spawn_result spawn_and_wait(const char* program, const char* const /*argv*/[],
+                              const char* command_line) override {
+    return win32_spawn_and_wait(program, command_line);
+  }
+
+  // The high 16 bits of the version value; bit 15 marks the 9x family.
+  std::uint16_t version_word() override { return static_cast<std::uint16_t>(GetVersion() >> 16); }
+
+  command_family family() override { return command_family::windows; }
+
+  [[noreturn]] void exit_process(int status) override { ExitProcess(static_cast<UINT>(status)); }
+
+ private:
+  char* environment_ = nullptr;
+};
+
+}  // namespace
+
+os_interface& win32_os() {
+  static win32_interface instance;
+  return instance;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// Starting a child process on Win32 and waiting for it: CreateProcessA, then
+// WaitForSingleObject and GetExitCodeProcess.
+#include "platform/win32_spawn.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+spawn_error classify(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return spawn_error::not_found;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return spawn_error::access_denied;
+    default:
+      return spawn_error::other;
+  }
+}
+
+}  // namespace
+
+spawn_result win32_spawn_and_wait(const char* program, const char* command_line) {
+  // CreateProcessA may write into the command line, so it gets a copy.
+  std::vector<char> line(command_line, command_line + std::strlen(command_line) + 1);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &child)) {
+    return {-1, classify(GetLastError())};
+  }
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  const BOOL got = GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  if (!got) return {-1, spawn_error::other};
+  return {static_cast<int>(code), spawn_error::none};
+}
+
+}  // namespace platform
