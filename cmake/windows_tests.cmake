@@ -16,7 +16,6 @@ target_link_libraries(test_support PUBLIC alan_app GTest::gtest)
 # tests of the POSIX build start programs the POSIX way and stay out.
 foreach(area rtio edit rt app)
   file(GLOB area_sources CONFIGURE_DEPENDS ${alan_tests_dir}/${area}/*.cpp)
-  list(FILTER area_sources EXCLUDE REGEX "/command_run_test\\.cpp$")
   add_executable(${area}_tests ${area_sources})
   target_link_libraries(${area}_tests PRIVATE test_support GTest::gtest_main)
   add_test(NAME ${area}_tests COMMAND ${area}_tests)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows ZIP package holds the built program and the README, and the
-# program taken out of it runs under Wine.
+# The Windows ZIP package holds the program (stripped), the README and the
+# manual page, and the program taken out of it runs under Wine.
 #
 #   zip_package_test.sh BUILD_DIR WINE_RUN
 set -eu
@@ -11,7 +11,6 @@ rm -rf "$work" && mkdir -p "$work"
 zip=$(ls "$work"/alan_hesabi-*.zip)
 (cd "$work" && cmake -E tar xf "$zip")
 top="$work/$(basename "$zip" .zip)"
-cmp "$top/bin/alan_hesabi.exe" "$build/alan_hesabi.exe"
 cmp "$top/README.md" "$(dirname "$0")/../../README.md"
 cmp "$top/share/man/man1/alan_hesabi.1" "$(dirname "$0")/../../doc/alan_hesabi.1"
 printf '3,4,90\r\n5,6,30\r\n\r\n' | "$wine_run" "$top/bin/alan_hesabi.exe" | grep -q '2 Nolu ucgenin alani=        7.500000'
