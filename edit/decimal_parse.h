@@ -156,13 +156,15 @@ struct split_digits {
   parsed_decimal result;
   const char* p = text;
   const char* const end = text + length;
-  while (p < end && is_skipped_space(*p)) ++p;
-  const char* mark = p;
-  if (p == end) {
-    result.no_digits = true;
-    result.end = static_cast<std::size_t>(p - text);
-    return result;
+  if (p == end || is_skipped_space(*p)) {
+    while (p < end && is_skipped_space(*p)) ++p;
+    if (p == end) {
+      result.no_digits = true;
+      result.end = length;
+      return result;
+    }
   }
+  const char* mark = p;
 
   // Start and after sign: the sign is taken without a branch, as signs come
   // unpredictably.
@@ -203,14 +205,11 @@ struct split_digits {
       const bool exponent_negative = p[-1] == '-';
       if (p < end && is_digit(*p)) {
         exponent_given = true;
-        // Once the value passes the limit it stays at the limit plus one and
-        // the remaining digits are skipped.
+        // Once the value passes the limit it stays at the limit plus one
+        // whatever digits follow.
         for (; p < end && is_digit(*p); ++p) {
-          if (exponent_value <= decimal_exponent_limit) {
-            exponent_value = exponent_value * 10 + (*p - '0');
-            if (exponent_value > decimal_exponent_limit)
-              exponent_value = decimal_exponent_limit + 1;
-          }
+          exponent_value = exponent_value * 10 + (*p - '0');
+          if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }
         if (exponent_negative) exponent_value = -exponent_value;
       } else {
@@ -240,12 +239,17 @@ struct split_digits {
   if (!exponent_given) exponent += scale_factor;
   if (!point_seen) exponent -= implied_decimals;
   result.exponent = exponent;
-  if (exponent > decimal_exponent_limit) result.overflow = true;
-  if (exponent < -decimal_exponent_limit) {
-    result.underflow = true;
-    result.leading = 0;
-    result.trailing = 0;
-    result.trailing_count = 0;
+  // Up to 19 digits without an exponent, scale factor or implied decimals
+  // stay far inside the limits.
+  if (exponent_given || digit_count > leading_word_digits || scale_factor != 0 ||
+      implied_decimals != 0) {
+    if (exponent > decimal_exponent_limit) result.overflow = true;
+    if (exponent < -decimal_exponent_limit) {
+      result.underflow = true;
+      result.leading = 0;
+      result.trailing = 0;
+      result.trailing_count = 0;
+    }
   }
   return result;
 }
