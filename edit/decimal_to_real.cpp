@@ -113,6 +113,8 @@ real_conversion store(std::uint64_t magnitude_bits, bool negative) {
 // the product with the power, for exponents within the quick range.
 [[gnu::always_inline]] inline bool quick_binary64(const parsed_decimal& number,
                                                   std::uint64_t& bits) {
+  // (With more than 19 digits the leading word alone is at least 10^18,
+  // above 2^53, so a trailing word never goes unseen here.)
   if (number.exponent == 0 && (number.leading >> 53) == 0) {
     // The leading bit adds one to the exponent field.
     const int top = 63 - leading_zeros64(number.leading);
