@@ -1,5 +1,6 @@
-// Reading of a decimal value text: sign, significant digits and decimal
-// exponent, and where the number ends.
+// Reading of a decimal value text into its decimal record: sign, significant
+// digits, decimal exponent, and where the number ends. One pass over the
+// text; every conversion decision is made from the record afterwards.
 #pragma once
 
 #include <bit>
@@ -17,25 +18,36 @@ inline constexpr int decimal_exponent_limit = 5200;
 // Significant digits that take part in the value; further ones are dropped
 // (truncated), keeping their place value.
 inline constexpr int max_significant_decimal_digits = 24;
+// Significant digits held in the leading word (10^19 < 2^64).
+inline constexpr int leading_word_digits = 19;
 
+// value = (leading * 10^trailing_count + trailing) * 10^exponent. The first
+// 19 significant digits are in `leading`, digits 20 to 24 in `trailing`.
 struct parsed_decimal {
-  uint128 digits = 0;         // the significant digits as an integer, below 10^24
-  std::int64_t exponent = 0;  // value = digits * 10^exponent
+  std::uint64_t leading = 0;
+  std::uint64_t trailing = 0;
+  int trailing_count = 0;     // 0 to 5
+  std::int64_t exponent = 0;  // of the last stored digit
   std::size_t end = 0;        // characters read as the number (the rest is not part of it)
   bool negative = false;
   bool no_digits = false;  // the text held no digit of a number; the value is zero
   bool overflow = false;   // exponent above +5200 with nonzero digits
   bool underflow = false;  // exponent below -5200 with nonzero digits; the value is zero
+
+  // All stored digits as one integer, below 10^24.
+  uint128 digits() const {
+    return static_cast<uint128>(leading) * power_of_ten_128(trailing_count) + trailing;
+  }
 };
 
 // Reads `length` characters of `text` from the first. Leading blanks, tabs,
 // carriage returns and line feeds are skipped. `scale_factor` is added to the
 // exponent when none is written, `implied_decimals` subtracted when no point
 // is written, and `implicit_exponent` accepts an exponent written as a bare
-// sign ("1.5+3"). Pure.
-// Defined here so that the conversion inlines it.
-inline parsed_decimal parse_decimal(const char* text, std::size_t length, int scale_factor,
-                                    int implied_decimals, bool implicit_exponent);
+// sign ("1.5+3"). Pure. Defined here so that the conversion inlines it.
+[[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length,
+                                                           int scale_factor, int implied_decimals,
+                                                           bool implicit_exponent);
 
 namespace parse_detail {
 
@@ -43,7 +55,7 @@ inline bool is_digit(char c) {
   return static_cast<unsigned char>(c - '0') < 10;
 }
 inline bool is_exponent_letter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  return (c | 0x20) == 'e' || (c | 0x20) == 'd';
 }
 inline bool is_skipped_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -70,182 +82,174 @@ inline std::uint32_t value_of_eight(std::uint64_t word) {
   return static_cast<std::uint32_t>(((word & mask) * mul1 + (((word >> 16) & mask) * mul2)) >> 32);
 }
 
-// Up to 24 significant digits: the first 19 in one word (10^19 < 2^64), the
-// other five in a second.
-struct digit_store {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  std::uint64_t tail_scale = 1;
-  int count = 0;
+// The run of digits from p: their value accumulates in `value` (wrapping
+// past 19 digits, which the caller then takes again), eight at a time while
+// eight remain and are all digits. Never reads at or past `end`. Returns
+// where the run ends.
+inline const char* scan_digits(const char* p, const char* end, std::uint64_t& value) {
+  while (end - p >= 8) {
+    const std::uint64_t word = load_eight(p);
+    if (!eight_digits(word)) break;
+    value = value * 100000000u + value_of_eight(word);
+    p += 8;
+  }
+  for (; p < end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
+}
 
-  // Stores the digits from text[i] while they fit the first word, eight at a
-  // time where it can.
-  void store_head_run(const char* text, std::size_t length, std::size_t& i) {
-    while (count <= 11 && i + 8 <= length) {
-      const std::uint64_t word = load_eight(text + i);
-      if (!eight_digits(word)) break;
-      head = head * 100000000u + value_of_eight(word);
-      count += 8;
-      i += 8;
-    }
-    for (; count < 19 && i < length && is_digit(text[i]); ++i) store_head(text[i]);
-  }
-  void store_head(char c) {  // count < 19
-    head = head * 10 + static_cast<std::uint64_t>(c - '0');
-    ++count;
-  }
-  void store(char c) {
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (count < 19) {
-      head = head * 10 + digit;
-    } else {
-      tail = tail * 10 + digit;
-      tail_scale *= 10;
-    }
-    ++count;
-  }
-  uint128 value() const { return static_cast<uint128>(head) * tail_scale + tail; }
+// More than 19 digits, in the integer run [integer_from, integer_end) and
+// the fraction run [fraction_from, fraction_end): the first 19 significant
+// digits go into the record's leading word, up to five more into its
+// trailing word, the rest are dropped. Returns the place of the last stored
+// digit: with I significant integer digits, Z zeros after the point before
+// the first significant digit (none when I > 0) and S digits stored, it is
+// 10^(I - Z - S). All zeros leave the record's digits zero.
+struct split_digits {
+  std::uint64_t leading;
+  std::uint64_t trailing;
+  int trailing_count;
+  std::int64_t place;
 };
+[[gnu::noinline]] inline split_digits split_long_digits(const char* integer_from,
+                                                        const char* integer_end,
+                                                        const char* fraction_from,
+                                                        const char* fraction_end) {
+  while (integer_from < integer_end && *integer_from == '0') ++integer_from;
+  const std::int64_t integer_significant = integer_end - integer_from;
+  std::int64_t fraction_zeros = 0;
+  if (integer_significant == 0) {
+    const char* const zeros_from = fraction_from;
+    while (fraction_from < fraction_end && *fraction_from == '0') ++fraction_from;
+    fraction_zeros = fraction_from - zeros_from;
+  }
+  std::uint64_t leading = 0;
+  std::uint64_t trailing = 0;
+  int count = 0;
+  const auto take = [&](const char* p, const char* to) {
+    for (; count <= leading_word_digits - 8 && to - p >= 8; p += 8, count += 8)
+      leading = leading * 100000000u + value_of_eight(load_eight(p));
+    for (; p < to && count < max_significant_decimal_digits; ++p, ++count) {
+      const auto digit = static_cast<std::uint64_t>(*p - '0');
+      if (count < leading_word_digits) {
+        leading = leading * 10 + digit;
+      } else {
+        trailing = trailing * 10 + digit;
+      }
+    }
+  };
+  take(integer_from, integer_end);
+  take(fraction_from, fraction_end);
+  return {leading, trailing, count > leading_word_digits ? count - leading_word_digits : 0,
+          integer_significant - fraction_zeros - count};
+}
 
 }  // namespace parse_detail
 
 // The states of the reading machine follow each other down the function: the
 // mantissa (start, after sign, point first, leading zeros, integer digits,
 // fraction digits), then the exponent (exponent letter or sign exponent,
-// exponent sign, exponent zeros, exponent digits). "Giving back" a character
-// is leaving `i` on it; "going back to the mark" is ending at `mark`.
-inline parsed_decimal parse_decimal(const char* text, std::size_t length, int scale_factor,
-                                    int implied_decimals, bool implicit_exponent) {
+// exponent sign, exponent zeros, exponent digits).
+[[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length,
+                                                           int scale_factor, int implied_decimals,
+                                                           bool implicit_exponent) {
+  using namespace parse_detail;
   parsed_decimal result;
-  std::size_t i = 0;
-  const auto at = [&](std::size_t k) { return k < length ? text[k] : '\0'; };
-  while (i < length && parse_detail::is_skipped_space(text[i])) ++i;
-  std::size_t mark = i;
+  const char* p = text;
+  const char* const end = text + length;
+  if (p == end || is_skipped_space(*p)) {
+    while (p < end && is_skipped_space(*p)) ++p;
+    if (p == end) {
+      result.no_digits = true;
+      result.end = length;
+      return result;
+    }
+  }
+  const char* mark = p;
 
-  parse_detail::digit_store digits;
-  std::int64_t adjustment = 0;
-  bool digit_found = false;
-  bool point_seen = false;
-  bool exponent_given = false;
-  std::int64_t exponent_value = 0;
-  bool exponent_negative = false;
-  std::size_t end = 0;
-  char c = at(i);
+  // Start and after sign: the sign is taken without a branch, as signs come
+  // unpredictably.
+  result.negative = *p == '-';
+  p += (*p == '-') | (*p == '+');
 
-  // Start and after sign.
-  if (c == '+' || c == '-') {
-    result.negative = c == '-';
-    c = at(++i);
-    if (!parse_detail::is_digit(c) && c != '.') {
-      end = mark;
-      goto finished;
-    }
+  // The digits' value accumulates as they are read; it is exact for up to
+  // 19 digits, leading zeros included. Longer runs are split afterwards.
+  std::uint64_t value = 0;
+  const char* const integer_from = p;
+  p = scan_digits(p, end, value);
+  const char* const integer_end = p;
+  const char* fraction_from = p;
+  if (p < end && *p == '.') {
+    fraction_from = ++p;
+    p = scan_digits(p, end, value);
   }
-  if (c == '.') {  // point first: a digit must follow
-    if (!parse_detail::is_digit(at(i + 1))) {
-      end = mark;
-      goto finished;
-    }
-    ++i;
-    goto fraction_digits;
-  }
-  if (c == '0') {  // leading zeros
-    digit_found = true;
-    while (at(i) == '0') ++i;
-    c = at(i);
-    if (c == '.') {
-      ++i;
-      goto fraction_digits;
-    }
-    if (!parse_detail::is_digit(c)) goto after_mantissa;
-  } else if (!parse_detail::is_digit(c)) {
-    end = i;
-    goto finished;
-  }
-
-  // Integer digits, the first of them nonzero.
-  digit_found = true;
-  digits.store_head_run(text, length, i);
-  for (; parse_detail::is_digit(c = at(i)); ++i) {
-    if (digits.count < max_significant_decimal_digits) {
-      digits.store(c);
-    } else {
-      ++adjustment;
-    }
-  }
-  if (c != '.') goto after_mantissa;
-  ++i;
-
-fraction_digits:
-  digit_found = true;
-  point_seen = true;
-  if (digits.count == 0) {
-    const std::size_t zeros_from = i;
-    while (at(i) == '0') ++i;
-    adjustment -= static_cast<std::int64_t>(i - zeros_from);
-  }
-  {
-    // Each stored fraction digit moves the point one place; dropped ones do not.
-    const int stored_before = digits.count;
-    digits.store_head_run(text, length, i);
-    for (; parse_detail::is_digit(c = at(i)); ++i) {
-      if (digits.count < max_significant_decimal_digits) digits.store(c);
-    }
-    adjustment -= digits.count - stored_before;
-  }
-
-after_mantissa:
-  c = at(i);
-  if (parse_detail::is_exponent_letter(c)) {
-    mark = i;
-    c = at(++i);
-    if (c == '+' || c == '-') {
-      exponent_negative = c == '-';
-      c = at(++i);
-    }
-  } else if ((c == '+' || c == '-') && implicit_exponent) {
-    mark = i;
-    exponent_negative = c == '-';
-    c = at(++i);
-  } else {
-    end = i;
-    goto finished;
-  }
-  if (!parse_detail::is_digit(c)) {
-    end = mark;
-    goto finished;
-  }
-  // Exponent zeros and digits. Once the value passes the limit it stays at
-  // the limit plus one and the remaining digits are skipped.
-  exponent_given = true;
-  for (; parse_detail::is_digit(c = at(i)); ++i) {
-    if (exponent_value <= decimal_exponent_limit) {
-      exponent_value = exponent_value * 10 + (c - '0');
-      if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
-    }
-  }
-  end = i;
-
-finished:
-  result.end = end;
-  if (!digit_found) {
+  const char* const fraction_end = p;
+  const bool point_seen = fraction_from != integer_end;
+  const std::int64_t digit_count = (integer_end - integer_from) + (fraction_end - fraction_from);
+  if (digit_count == 0) {  // a sign or a point without a digit goes back to the mark
     result.no_digits = true;
+    result.end = static_cast<std::size_t>(mark - text);
     return result;
   }
-  if (digits.count == 0) return result;  // all zeros: a zero of the sign read
+
+  // The exponent: a letter with an optional sign, or a bare sign. Without
+  // digits after it, reading goes back to the mark, the letter or sign.
+  bool exponent_given = false;
+  std::int64_t exponent_value = 0;
+  if (p < end) {
+    const char c = *p;
+    const bool letter = is_exponent_letter(c);
+    if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
+      mark = p;
+      ++p;
+      if (letter && p < end && (*p == '+' || *p == '-')) ++p;
+      const bool exponent_negative = p[-1] == '-';
+      if (p < end && is_digit(*p)) {
+        exponent_given = true;
+        // Once the value passes the limit it stays at the limit plus one
+        // whatever digits follow.
+        for (; p < end && is_digit(*p); ++p) {
+          exponent_value = exponent_value * 10 + (*p - '0');
+          if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
+        }
+        if (exponent_negative) exponent_value = -exponent_value;
+      } else {
+        p = mark;
+      }
+    }
+  }
+  result.end = static_cast<std::size_t>(p - text);
 
   // Trailing zeros of the digits are kept: they change neither the value nor
   // any range decision (an exponent pushed past a limit by them belongs to a
   // value that overflows or vanishes anyway).
-  std::int64_t exponent = adjustment + (exponent_negative ? -exponent_value : exponent_value);
+  std::int64_t place;  // of the last stored digit
+  if (digit_count <= leading_word_digits) {
+    result.leading = value;
+    place = -(fraction_end - fraction_from);
+  } else {
+    const split_digits split =
+        split_long_digits(integer_from, integer_end, fraction_from, fraction_end);
+    result.leading = split.leading;
+    result.trailing = split.trailing;
+    result.trailing_count = split.trailing_count;
+    place = split.place;
+  }
+  if (result.leading == 0) return result;  // all zeros: a zero of the sign read
+  std::int64_t exponent = place + exponent_value;
   if (!exponent_given) exponent += scale_factor;
   if (!point_seen) exponent -= implied_decimals;
-  result.digits = digits.value();
   result.exponent = exponent;
-  if (exponent > decimal_exponent_limit) result.overflow = true;
-  if (exponent < -decimal_exponent_limit) {
-    result.underflow = true;
-    result.digits = 0;
+  // Up to 19 digits without an exponent, scale factor or implied decimals
+  // stay far inside the limits.
+  if (exponent_given || digit_count > leading_word_digits || scale_factor != 0 ||
+      implied_decimals != 0) {
+    if (exponent > decimal_exponent_limit) result.overflow = true;
+    if (exponent < -decimal_exponent_limit) {
+      result.underflow = true;
+      result.leading = 0;
+      result.trailing = 0;
+      result.trailing_count = 0;
+    }
   }
   return result;
 }

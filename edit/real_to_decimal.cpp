@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "edit/digit_pairs.h"
 #include "edit/exact_compare.h"
 #include "edit/power_of_ten_table.h"
 #include "edit/wide_arithmetic.h"
 
 namespace edit {
 namespace {
-
-constexpr char two_digits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Writes the `count` decimal digits of `value` (value < 10^count <= 10^19),
 // eight at a time from the right so that the divisions do not form one
@@ -26,17 +22,17 @@ void write_digits(std::uint64_t value, int count, char* out) {
     value /= 100000000u;
     const std::uint32_t high = chunk / 10000;
     const std::uint32_t low = chunk % 10000;
-    std::memcpy(p - 2, two_digits + 2 * (low % 100), 2);
-    std::memcpy(p - 4, two_digits + 2 * (low / 100), 2);
-    std::memcpy(p - 6, two_digits + 2 * (high % 100), 2);
-    std::memcpy(p - 8, two_digits + 2 * (high / 100), 2);
+    std::memcpy(p - 2, digit_pairs + 2 * (low % 100), 2);
+    std::memcpy(p - 4, digit_pairs + 2 * (low / 100), 2);
+    std::memcpy(p - 6, digit_pairs + 2 * (high % 100), 2);
+    std::memcpy(p - 8, digit_pairs + 2 * (high / 100), 2);
     p -= 8;
     count -= 8;
   }
   auto rest = static_cast<std::uint32_t>(value);
   while (count >= 2) {
     p -= 2;
-    std::memcpy(p, two_digits + 2 * (rest % 100), 2);
+    std::memcpy(p, digit_pairs + 2 * (rest % 100), 2);
     rest /= 100;
     count -= 2;
   }

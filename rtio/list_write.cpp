@@ -19,19 +19,33 @@ namespace {
 constexpr int record_columns = 79;
 
 // Appends the pending blanks and then `length` characters of `text` to the
-// record buffer. A full buffer is written as a chunk and filling goes on at
-// its start (list-directed records of 80 characters never fill it).
+// record buffer, each as one block copy. A full buffer is written as a chunk
+// and filling goes on at its start (list-directed records of 80 characters
+// never fill it).
 void emit_to_record(statement_state& s, const char* text, int length) {
   unit_record& unit = *s.unit;
-  auto put = [&](unsigned char c) {
-    if (unit.position >= unit.buffer_size) write_record_chunk(unit, unit.buffer_size);
-    unit.buffer[unit.position++] = c;
-    unit.set(output_pending);
+  // `count` bytes from `source`, or blanks when it is null.
+  auto put = [&](const char* source, int count) {
+    while (count > 0) {
+      if (unit.position >= unit.buffer_size) write_record_chunk(unit, unit.buffer_size);
+      const int room = unit.buffer_size - unit.position;
+      const int part = count < room ? count : room;
+      unsigned char* to = unit.buffer + unit.position;
+      if (source != nullptr) {
+        std::memcpy(to, source, static_cast<std::size_t>(part));
+        source += part;
+      } else {
+        std::memset(to, ' ', static_cast<std::size_t>(part));
+      }
+      unit.position += part;
+      unit.set(output_pending);
+      count -= part;
+    }
   };
   const int blanks = s.pending_blanks;
   s.pending_blanks = 0;
-  for (int i = 0; i < blanks; ++i) put(' ');
-  for (int i = 0; i < length; ++i) put(static_cast<unsigned char>(text[i]));
+  put(nullptr, blanks);
+  put(text, length);
   s.record_chars += blanks + length;
 }
 

@@ -1,4 +1,4 @@
-// Texts of more than 19 digits, which the one-pass path converts from their
+// Texts of more than 19 digits, which the quick rounding converts from their
 // first 19 digits when both ends of the interval they bound round alike: the
 // point at every place, with and without exponents, near binary32 ties and
 // binary64 midpoints, and with a carry out of the 19 digits. Each result is
@@ -51,9 +51,9 @@ TEST(DecimalToRealLongDigits, PointAtEveryPlaceAgreesWithReference) {
   }
 }
 
-TEST(DecimalToRealLongDigits, ShapesLeftToTheFullReading) {
-  // Leading zeros, a point first, more than 64 integer digits, and a bad
-  // tail after many digits.
+TEST(DecimalToRealLongDigits, LeadingZerosPointFirstHugeIntegersAndBadTails) {
+  // Leading zeros before many digits (they are not significant), a point
+  // first, more than 64 integer digits, and a bad tail after many digits.
   for (const std::string& text : std::vector<std::string>{
            "0000000000000000000000001.5",
            "0.000000000000000000000000123456789",

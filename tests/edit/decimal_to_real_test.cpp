@@ -223,7 +223,7 @@ TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
     return edit::parse_decimal(t, std::strlen(t), scale, implied, bare);
   };
   edit::parsed_decimal p = parse("125", 0, 2, true);
-  EXPECT_EQ(static_cast<int>(p.digits), 125);
+  EXPECT_EQ(static_cast<int>(p.digits()), 125);
   EXPECT_EQ(p.exponent, -2);
   p = parse("1.25", 0, 2, true);
   EXPECT_EQ(p.exponent, -2);

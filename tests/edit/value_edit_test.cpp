@@ -64,12 +64,21 @@ TEST(EditRealValue, FixedFormFillsWithZeros) {
 TEST(EditRealValue, HalfUpAwayFromZero) {
   EXPECT_EQ(edit_real(0xBF810000), "-1.007813");
   EXPECT_EQ(edit_real(0x3A83126F), "1.000000E-03");
+  // Whole numbers above 10^7 whose 8th digit is an exact 5, and exact powers
+  // of ten there: the scaling by a negative power of ten is not exact.
+  EXPECT_EQ(edit_real(0x4B3C614B), "1.234568E+07");  // 12345675
+  EXPECT_EQ(edit_real(0xCB3C614B), "-1.234568E+07");
+  EXPECT_EQ(edit_real(0x4B3C6141), "1.234567E+07");  // 12345665
+  EXPECT_EQ(edit_real(0x4CBEBC20), "1.000000E+08");
+  EXPECT_EQ(edit_real(0x4E6E6B28), "1.000000E+09");
 }
 
 TEST(EditRealValue, OtherDescriptors) {
   const edit::edit_descriptor plus{15, 6, 2, 0, true, edit::real_form::automatic};
   EXPECT_EQ(edit_real(0x40C00000, plus), "+6.000000");
   EXPECT_EQ(edit_real(0x3F000000, plus), "+5.000000E-01");
+  EXPECT_EQ(edit_real(0x80000000, plus), "+0.000000E+00");
+  EXPECT_EQ(edit_real(0xC0C00000, plus), "-6.000000");
   const edit::edit_descriptor exponent{15, 3, 3, 0, false, edit::real_form::exponent};
   EXPECT_EQ(edit_real(0x40C00000, exponent), "6.000E+000");
   const edit::edit_descriptor fixed{0, 2, 2, 0, false, edit::real_form::fixed};
