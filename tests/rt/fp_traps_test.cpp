@@ -107,9 +107,7 @@ TEST(FpDelivery, ReportAtTheNextFloatingPointWork) {
   const int status = test_support::run_process(os, [] {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
     std::memcpy(unit.buffer, " row", 4);
-    rtio::write_record_chunk(unit, 4);
-    unit.set(rtio::line_end_owed);
-    unit.clear(rtio::record_begun);
+    rtio::end_output_record(unit, 4);
     rt::store_single(3e19 * 3e19 * 0.5, area);
     before_delivery = static_cast<fake_os&>(platform::os()).written(2);
     rt::deliver_pending_fp_exception();
