@@ -1,3 +1,4 @@
+// The program's command line: the answers to --help and --version.
 #include "app/command_line.h"
 
 #include <cstddef>

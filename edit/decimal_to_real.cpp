@@ -1,3 +1,4 @@
+// Decimal to binary: an input value text rounded once to single precision.
 #include "edit/decimal_to_real.h"
 
 #include <bit>
