@@ -129,7 +129,7 @@ struct common_text {
     digits = value_of_digits(integer_from, from_integer);
     if (from_integer < 19) {
       const int from_fraction = 19 - from_integer;
-      digits = digits * small_powers_of_ten.value[from_fraction] +
+      digits = digits * static_cast<std::uint64_t>(small_powers_of_ten.value[from_fraction]) +
                value_of_digits(fraction_from, from_fraction);
     }
     number.digits = digits;

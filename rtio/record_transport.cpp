@@ -52,7 +52,7 @@ long read_pipe_line(unit_record& unit) {
   read_ahead& ahead = pipe_read_ahead();
   const long size = unit.buffer_size;
   const auto line_end = [&] {
-    return static_cast<const unsigned char*>(std::memchr(ahead.bytes, '\n', ahead.count));
+    return static_cast<const unsigned char*>(std::memchr(ahead.bytes, '\n', static_cast<std::size_t>(ahead.count)));
   };
   platform::transfer_result got{0, platform::transfer_error::none};
   while (ahead.count < size && line_end() == nullptr) {
