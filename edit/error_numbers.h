@@ -6,12 +6,13 @@ namespace edit {
 
 // Conversions of input values (0: no fault).
 inline constexpr int integer_overflow = 6100;  // a repeat count does not fit in 32 bits
-inline constexpr int invalid_integer = 6101;   // a repeat count holds a character that is not a digit
-inline constexpr int real_indefinite = 6102;   // overflows double precision
-inline constexpr int invalid_real = 6103;      // not entirely one number
-inline constexpr int real_overflow = 6104;     // outside the single-precision range
-inline constexpr int multiple_radix = 6302;    // a second "#"
-inline constexpr int illegal_radix = 6303;     // radix outside 2 to 36
+inline constexpr int invalid_integer =
+    6101;  // a repeat count holds a character that is not a digit
+inline constexpr int real_indefinite = 6102;  // overflows double precision
+inline constexpr int invalid_real = 6103;     // not entirely one number
+inline constexpr int real_overflow = 6104;    // outside the single-precision range
+inline constexpr int multiple_radix = 6302;   // a second "#"
+inline constexpr int illegal_radix = 6303;    // radix outside 2 to 36
 
 // Records and statements.
 inline constexpr int terminal_buffer_overflow = 6407;

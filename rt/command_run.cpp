@@ -76,8 +76,6 @@ int start_resolved(const std::string& file, const char* const arguments[], spawn
   return result.error == spawn_error::none ? result.exit_code : -1;
 }
 
-
-
 int spawn_and_wait(const char* file_name, const char* const arguments[], spawn_error& error) {
   return is_windows() ? windows_spawn_and_wait(file_name, arguments, error)
                       : posix_spawn_and_wait(file_name, arguments, error);

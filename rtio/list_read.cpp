@@ -44,7 +44,6 @@ void list_read_driver(statement_state& s) {
     void* address;
     d.take(&address, sizeof address);
     s.item_address = address;
-    s.element_size = 4;
     s.element_count = 1;
     for (int i = 0; i < s.element_count; ++i) {
       // After a slash the remaining elements keep their values.

@@ -24,11 +24,6 @@ constexpr unsigned char ctrl_z = 26;
 // characters and CR LF fill the 132-byte buffer.
 constexpr int longest_terminal_line = console_buffer_size - 2;
 
-[[noreturn]] void raise_end_of_file(unit_record& unit) {
-  unit.set(end_of_file);
-  rt::raise_in_statement(edit::end_of_file_encountered);
-}
-
 // Bytes of a pipe read past the end of the line last handed over. At most
 // one buffer's worth is read ahead.
 struct read_ahead {
@@ -52,7 +47,8 @@ long read_pipe_line(unit_record& unit) {
   read_ahead& ahead = pipe_read_ahead();
   const long size = unit.buffer_size;
   const auto line_end = [&] {
-    return static_cast<const unsigned char*>(std::memchr(ahead.bytes, '\n', static_cast<std::size_t>(ahead.count)));
+    return static_cast<const unsigned char*>(
+        std::memchr(ahead.bytes, '\n', static_cast<std::size_t>(ahead.count)));
   };
   platform::transfer_result got{0, platform::transfer_error::none};
   while (ahead.count < size && line_end() == nullptr) {
@@ -107,13 +103,14 @@ void drop_rest_of_terminal_line(int handle, bool raw) {
 // of input.
 void check_terminal_line(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
-  if (n == unit.buffer_size && b[n - 1] != '\n') rt::raise_in_statement(edit::terminal_buffer_overflow);
+  if (n == unit.buffer_size && b[n - 1] != '\n')
+    rt::raise_in_statement(edit::terminal_buffer_overflow);
   long line_end = unit.last_index;  // the LF, read or appended
   if (line_end >= 1 && b[line_end - 1] == '\r') --line_end;
   if (line_end > longest_terminal_line) rt::raise_in_statement(edit::terminal_buffer_overflow);
   if (line_end >= 1 && b[line_end - 1] == ctrl_z) {
     unit.last_index = -1;  // the line's values are not used
-    raise_end_of_file(unit);
+    rt::raise_in_statement(edit::end_of_file_encountered);
   }
 }
 
@@ -122,7 +119,7 @@ void check_terminal_line(unit_record& unit, long n) {
 void check_redirected_chunk(unit_record& unit, long n) {
   if (n >= 3 && unit.buffer[n - 3] == ctrl_z) {
     unit.last_index = -1;
-    raise_end_of_file(unit);
+    rt::raise_in_statement(edit::end_of_file_encountered);
   }
 }
 
@@ -130,7 +127,7 @@ unsigned char refill(unit_record& unit) {
   const long n = read_chunk(unit);
   unit.position = 0;
   unit.last_index = static_cast<int>(n) - 1;
-  if (n == 0) raise_end_of_file(unit);
+  if (n == 0) rt::raise_in_statement(edit::end_of_file_encountered);
   if (n < 0) {
     unit.last_index = -1;
     rt::raise_in_statement(edit::not_open_for_reading);

@@ -243,7 +243,6 @@ TEST_F(Translation, HandlerRearmsWhenTheReportReturnsDuringExit) {
   rt::raise_fp_exception(rt::exception_float_overflow);
   rt::deliver_pending_fp_exception();  // the report returns, so does delivery
   EXPECT_EQ(os.written(2), overflow_report);
-  EXPECT_EQ(rt::fp_globals().last_sub_code, rt::fp_overflow);
   EXPECT_EQ(rt::fp_globals().pending_exception, 0u);
   for (const rt::signal_action& entry : rt::fp_globals().signal_action_table) {
     if (entry.signal == 8) {

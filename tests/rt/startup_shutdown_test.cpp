@@ -39,17 +39,16 @@ TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   static rt::process_state seen_process;
   static std::uint16_t seen_control_word;
   static bool records, second_record, internal;
-  EXPECT_EQ(test_support::run_process(
-                os,
-                [] {
-                  seen_process = rt::process_globals();
-                  seen_control_word = rt::fp_globals().control_word;
-                  const auto& slots = rtio::console_globals().slots;
-                  records = slots[rtio::first_console_slot] != nullptr;
-                  second_record = slots[rtio::console_output_slot] != nullptr;
-                  internal = slots[rtio::internal_unit_slot] != nullptr;
-                  return 0;
-                }),
+  EXPECT_EQ(test_support::run_process(os,
+                                      [] {
+                                        seen_process = rt::process_globals();
+                                        seen_control_word = rt::fp_globals().control_word;
+                                        const auto& slots = rtio::console_globals().slots;
+                                        records = slots[rtio::first_console_slot] != nullptr;
+                                        second_record = slots[rtio::console_output_slot] != nullptr;
+                                        internal = slots[rtio::internal_unit_slot] != nullptr;
+                                        return 0;
+                                      }),
             0);
   EXPECT_EQ(seen_process.kinds[0], descriptor_kind::character_device);
   EXPECT_EQ(seen_process.kinds[1], descriptor_kind::pipe);
