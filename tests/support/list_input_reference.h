@@ -176,6 +176,14 @@ class list_input_reference {
     finish_record();
   }
 
+  // Keeps one character of the value. A value longer than the text room can
+  // only be refused, and is refused as soon as it passes it, without reading
+  // on: an invalid real, or an invalid number when quoted or paired.
+  void keep(char c) {
+    if (text_.size() == text_room) throw input_error{mode_ == plain ? 6103 : 6504};
+    text_ += c;
+  }
+
   // Collects one fresh value and returns its separator: ',', ' ' or '/'.
   char collect_value() {
     for (;;) {
@@ -190,12 +198,12 @@ class list_input_reference {
       }
       if (mode_ == quoted) {
         if (c != quote_) {
-          text_ += c;
+          keep(c);
           continue;
         }
         const char after = next_char();
         if (after == quote_) {
-          text_ += c;
+          keep(c);
           continue;
         }
         if (after == '\r' || after == '\n') {
@@ -221,9 +229,8 @@ class list_input_reference {
       }
       if (c == '*') {
         if (pending_ != 0) throw input_error{6503};
-        const count_outcome count = reference_repeat_count(text_.substr(0, text_room));
+        const count_outcome count = reference_repeat_count(text_);
         if (count.error != 0) throw input_error{count.error};
-        if (text_.size() > text_room) throw input_error{6101};
         if (count.value <= 0) throw input_error{6502};
         pending_ = count.value - 1;
         text_.clear();
@@ -237,7 +244,7 @@ class list_input_reference {
         if (mode_ != parenthesised) return ',';
       }
       if (c == '/') return '/';
-      text_ += c;
+      keep(c);
     }
   }
 
@@ -254,7 +261,6 @@ class list_input_reference {
     }
     if (text_.empty()) return;
     if (mode_ != plain) throw input_error{6504};
-    if (text_.size() > text_room) throw input_error{6103};
     const conversion_outcome value = reference_decimal_to_real(text_);
     if (value.error != 0) throw input_error{value.error};
     std::memcpy(&item, &value.bits, sizeof item);
