@@ -1,3 +1,4 @@
+// The program's command line: the answers to --help and --version.
 #include "app/command_line.h"
 
 #include <cstddef>
@@ -20,8 +21,7 @@ constexpr std::string_view help =
     "      --version  show the name and version and exit\n"
     "Any other argument is ignored.\n"
     "\n"
-    "Exit status: 0 after the pause, 1 after a run-time error report,\n"
-    "255 when the run-time could not start.\n"
+    "Exit status: 0 after the pause, 1 after a run-time error report.\n"
     "\n"
     "Full documentation: man alan_hesabi\n";
 

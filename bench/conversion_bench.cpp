@@ -35,8 +35,9 @@ std::string random_digits(std::uint64_t& state, int count) {
   std::string s;
   for (int i = 0; i < count; ++i) {
     const int lowest = i == 0 ? 1 : 0;
-    s.push_back(
-        static_cast<char>('0' + lowest + static_cast<int>(next_random(state) % (10 - lowest))));
+    s.push_back(static_cast<char>(
+        '0' + lowest +
+        static_cast<int>(next_random(state) % static_cast<std::uint64_t>(10 - lowest))));
   }
   return s;
 }

@@ -3,12 +3,9 @@
 
 #include <cstddef>
 
-namespace edit {
+#include "edit/error_numbers.h"
 
-// Errors the conversion can give (0: the value was converted).
-inline constexpr int real_indefinite = 6102;  // overflows double precision
-inline constexpr int invalid_real = 6103;     // not entirely one number
-inline constexpr int real_overflow = 6104;    // outside the single-precision range
+namespace edit {
 
 struct real_conversion {
   int error;    // 0, real_indefinite, invalid_real or real_overflow

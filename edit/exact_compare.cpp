@@ -1,3 +1,5 @@
+// Exact comparison of m * 2^i * 5^j against a rounding boundary, in wide
+// integer arithmetic.
 #include "edit/exact_compare.h"
 
 #include <cstdint>

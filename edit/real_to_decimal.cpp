@@ -1,3 +1,4 @@
+// Binary to decimal: the significant digits of a single-precision value.
 #include "edit/real_to_decimal.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Reading the repeat count of a list-directed input value.
 #include "edit/repeat_count.h"
 
 #include <cstring>

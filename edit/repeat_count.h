@@ -4,16 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "edit/error_numbers.h"
+
 namespace edit {
 
-// Errors a repeat count can give (0: the count was read).
-inline constexpr int integer_overflow = 6100;  // does not fit in 32 bits
-inline constexpr int invalid_integer = 6101;   // a character that is not a digit
-inline constexpr int multiple_radix = 6302;    // a second "#"
-inline constexpr int illegal_radix = 6303;     // radix outside 2 to 36
-
 struct repeat_count_result {
-  int error;           // 0 or one of the errors above
+  int error;           // 0, integer_overflow, invalid_integer, multiple_radix or illegal_radix
   std::int32_t value;  // the count when error is 0 (not yet checked to be positive)
 };
 

@@ -1,3 +1,4 @@
+// Output value editing: integers and reals laid out in their list fields.
 #include "edit/value_edit.h"
 
 #include <bit>

@@ -21,6 +21,7 @@
 
 #include "platform/platform.h"
 #include "rt/process_state.h"
+#include "rt/program_search.h"
 
 namespace rt {
 
@@ -31,19 +32,11 @@ using platform::spawn_error;
 // An argument block (each argument with a terminating zero, plus two) of this
 // many bytes or more is refused before any process is created.
 constexpr std::size_t argument_block_limit = 32767;
-// Windows PATH search: an element longer than this ends the search ...
-constexpr std::size_t path_element_limit = 257;
-// ... and so does a candidate path of this length or longer.
-constexpr std::size_t path_name_limit = 260;
 
 constexpr std::uint16_t consumer_family_bit = 0x8000;
 
 bool is_windows() {
   return platform::os().family() == platform::command_family::windows;
-}
-
-bool contains_any(const std::string& text, const char* characters) {
-  return text.find_first_of(characters) != std::string::npos;
 }
 
 // The arguments joined with single blanks; false when the argument block
@@ -61,6 +54,15 @@ bool build_command_line(const char* const arguments[], std::string& line) {
   return true;
 }
 
+// Windows: a missing or refused COMSPEC program gives way to the default
+// interpreter. POSIX: any failure to start it gives way to /bin/sh.
+bool worth_falling_back(spawn_error error, bool windows) {
+  if (!windows) return error != spawn_error::none;
+  return error == spawn_error::not_found || error == spawn_error::access_denied;
+}
+
+}  // namespace
+
 // Starts the resolved file and waits: the exit code, or -1 with `error` set.
 int start_resolved(const std::string& file, const char* const arguments[], spawn_error& error) {
   std::string line;
@@ -73,126 +75,6 @@ int start_resolved(const std::string& file, const char* const arguments[], spawn
   error = result.error;
   return result.error == spawn_error::none ? result.exit_code : -1;
 }
-
-// Windows: the current directory for a bare name; the extension tries for a
-// name whose last component has no dot.
-int windows_spawn_and_wait(const char* file_name, const char* const arguments[],
-                           spawn_error& error) {
-  std::string file = file_name;
-  if (!contains_any(file, "\\/:")) file.insert(0, ".\\");
-
-  std::size_t start = file.find_last_of("\\/");
-  if (start == std::string::npos) start = file.find(':');
-  if (start == std::string::npos) start = 0;
-
-  platform::os_interface& os = platform::os();
-  if (file.find('.', start) != std::string::npos) {
-    if (!os.file_exists(file.c_str())) {
-      error = spawn_error::not_found;
-      return -1;
-    }
-    return start_resolved(file, arguments, error);
-  }
-  for (const char* extension : {".com", ".exe", ".bat", ".cmd"}) {
-    const std::string candidate = file + extension;
-    if (os.file_exists(candidate.c_str())) return start_resolved(candidate, arguments, error);
-  }
-  error = spawn_error::not_found;
-  return -1;
-}
-
-bool is_network_path(const std::string& element) {
-  const auto separator = [](char c) { return c == '\\' || c == '/'; };
-  return element.size() >= 2 && separator(element[0]) && separator(element[1]);
-}
-
-// Windows: the elements of PATH, separated by semicolons (a run counting as
-// one), double quotes removed and enclosing semicolons.
-int windows_spawn_along_path(const char* file_name, const char* const arguments[],
-                             spawn_error& error) {
-  int result = windows_spawn_and_wait(file_name, arguments, error);
-  const char* path = nullptr;
-  if (error != spawn_error::not_found || std::strchr(file_name, '/') != nullptr ||
-      (path = platform::os().find_env("PATH")) == nullptr) {
-    return result;
-  }
-
-  const char* p = path;
-  for (;;) {
-    while (*p == ';') ++p;
-    if (*p == '\0') break;
-    std::string element;
-    bool quoted = false;
-    for (; *p != '\0' && (quoted || *p != ';'); ++p) {
-      if (*p == '"') {
-        quoted = !quoted;
-      } else {
-        element += *p;
-      }
-    }
-    if (element.size() > path_element_limit) break;
-
-    std::string candidate = element;
-    if (candidate.empty() || (candidate.back() != '\\' && candidate.back() != '/')) {
-      candidate += '\\';
-    }
-    candidate += file_name;
-    if (candidate.size() >= path_name_limit) break;
-
-    result = windows_spawn_and_wait(candidate.c_str(), arguments, error);
-    if (error == spawn_error::none) break;
-    if (error != spawn_error::not_found && !is_network_path(element)) break;
-  }
-  return result;
-}
-
-// POSIX: only a name with a slash is started; a bare name is not looked up in
-// the current directory.
-int posix_spawn_and_wait(const char* file_name, const char* const arguments[], spawn_error& error) {
-  if (std::strchr(file_name, '/') == nullptr) {
-    error = spawn_error::not_found;
-    return -1;
-  }
-  return start_resolved(file_name, arguments, error);
-}
-
-// POSIX: a bare name along the colon-separated PATH. Empty elements, which
-// would mean the current directory, are skipped. Each candidate is asked of
-// the file system (a regular file that may be executed), and only the first
-// one found is started.
-int posix_spawn_along_path(const char* file_name, const char* const arguments[],
-                           spawn_error& error) {
-  if (std::strchr(file_name, '/') != nullptr) {
-    return posix_spawn_and_wait(file_name, arguments, error);
-  }
-  platform::os_interface& os = platform::os();
-  const char* path = os.find_env("PATH");
-  std::string candidate;
-  for (const char* p = path; p != nullptr && *p != '\0';) {
-    const char* end = std::strchr(p, ':');
-    if (end == nullptr) end = p + std::strlen(p);
-    if (end != p) {
-      candidate.assign(p, end);
-      if (candidate.back() != '/') candidate += '/';
-      candidate += file_name;
-      if (os.program_file_exists(candidate.c_str())) {
-        return start_resolved(candidate, arguments, error);
-      }
-    }
-    p = *end == ':' ? end + 1 : end;
-  }
-  error = spawn_error::not_found;
-  return -1;
-}
-
-// Windows: a missing or refused COMSPEC program gives way to the default
-// interpreter. POSIX: any failure to start it gives way to /bin/sh.
-bool worth_falling_back(spawn_error error, bool windows) {
-  if (!windows) return error != spawn_error::none;
-  return error == spawn_error::not_found || error == spawn_error::access_denied;
-}
-
-}  // namespace
 
 int spawn_and_wait(const char* file_name, const char* const arguments[], spawn_error& error) {
   return is_windows() ? windows_spawn_and_wait(file_name, arguments, error)

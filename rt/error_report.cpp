@@ -7,9 +7,8 @@
 
 #include <cstring>
 
+#include "rt/descriptor_io.h"
 #include "rt/shutdown.h"
-#include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
 
 namespace rt {
 
@@ -19,7 +18,7 @@ constexpr int standard_error = 2;
 
 void put(const char* text, long length) {
   // Unchecked: a report that standard error refuses is lost, the exit stays.
-  rtio::write_handle_bytes(standard_error, text, length);
+  write_handle_bytes(standard_error, text, length);
 }
 
 void put(const char* text) {
@@ -46,12 +45,6 @@ bool shows_unit_name(int context) {
   return context == context_write || context == context_read;
 }
 
-// The name of the record the statements use; both console records are "CON".
-const char* unit_name() {
-  const rtio::unit_record* record = rtio::console_globals().slots[rtio::first_console_slot];
-  return record != nullptr ? record->name : "CON";
-}
-
 }  // namespace
 
 error_state& error_globals() {
@@ -76,7 +69,7 @@ void write_error_report(int number, const char* message, int context) {
   put(code, sizeof code);
   put(context_text(context));
   if (shows_unit_name(context)) {
-    put(unit_name());
+    put(console_unit_name);
     put(message[0] != '\0' ? ")\r\n- " : ")\r\n");
   }
   put(message);
@@ -93,6 +86,10 @@ void raise_runtime_error(int number, int context) {
   // abandon and return to; the process ends without running the handlers
   // a second time.
   quick_exit_with_status(1);
+}
+
+void raise_in_statement(int number) {
+  raise_runtime_error(number, error_globals().statement_context);
 }
 
 }  // namespace rt

@@ -10,6 +10,9 @@ inline constexpr int context_read = 7;   // input statement: ": READ(" unit ")"
 inline constexpr int context_math = 15;  // floating-point error: ": MATH\r\n- "
 inline constexpr int context_none = 16;  // outside any statement: "\r\n- "
 
+// The name of the console unit, shown in the reports of statement contexts.
+inline constexpr char console_unit_name[] = "CON";
+
 // Process-global state of error reporting.
 struct error_state {
   int statement_context = context_none;  // set by every statement, kept after it ends
@@ -24,6 +27,9 @@ const char* runtime_message(int number);
 // process with status 1 through the full exit. The unit name shown for
 // statement contexts is that of the console unit ("CON").
 [[noreturn]] void raise_runtime_error(int number, int context);
+
+// Raises `number` in the context of the statement that runs (or ran last).
+[[noreturn]] void raise_in_statement(int number);
 
 // Writes one report, each piece in one write to descriptor 2. Ends the
 // process with status 1 unless the exit flag is set, in which case it returns.

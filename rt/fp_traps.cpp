@@ -162,7 +162,6 @@ void translate_exception(std::uint32_t exception_code) {
 }
 
 void fp_trap_handler(int /*signal*/, int sub_code) {
-  fp_globals().last_sub_code = sub_code;
   report_math_error(sub_code);
   // Only when exit processing has already begun does the report return:
   // reset the unit (status cleared, control word kept), re-arm and resume.

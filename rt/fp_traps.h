@@ -61,7 +61,6 @@ inline constexpr std::uint16_t cw_rounding_control = 0x0C00;   // 0: to nearest
 struct fp_state {
   std::uint16_t control_word = 0x037F;  // as a process starts: all masked, 64-bit precision
   std::uint32_t pending_exception = 0;  // exception code waiting for delivery, 0 for none
-  int last_sub_code = 0;                // recorded by fp_trap_handler
   signal_action signal_action_table[10] = {
       {exception_access_violation, 11, signal_default},
       {exception_illegal_instruction, 4, signal_default},

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "edit/error_numbers.h"
 #include "rt/command_run.h"
+#include "rt/descriptor_io.h"
 #include "rt/error_report.h"
 #include "rt/process_state.h"
 #include "rtio/console_unit.h"
@@ -19,7 +21,6 @@ constexpr int reply_size = 128;
 constexpr int longest_terminal_reply = reply_size - 2;
 constexpr char default_message[] =
     "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
-constexpr int heap_space_limit_exceeded = 6700;
 
 // Terminal: one typed line of up to 128 bytes, its line end taken off. At
 // most 126 characters are kept, as a console's two line-end bytes would fill
@@ -56,23 +57,21 @@ int read_redirected_reply(char (&reply)[reply_size]) {
 
 void pause_statement(int length, const char* message) {
   // The owed line end is written but stays owed: exit writes one more.
-  if (rtio::console_output_record().has(rtio::line_end_owed)) {
-    rtio::write_handle_bytes(1, "\r\n", 2);
-  }
+  rtio::write_owed_line_end(rtio::console_output_record());
 
   if (message != nullptr) {
     const int text_length = length < 0 ? 0 : length;
     const std::size_t size = static_cast<std::size_t>(text_length);
     char* copy = static_cast<char*>(std::malloc(size + 3));
-    if (copy == nullptr) raise_runtime_error(heap_space_limit_exceeded, context_none);
+    if (copy == nullptr) raise_runtime_error(edit::heap_space_exceeded, context_none);
     std::memcpy(copy, message, size);
     copy[size] = '\r';
     copy[size + 1] = '\n';
     copy[size + 2] = '\0';
-    rtio::write_handle_bytes(1, copy, static_cast<long>(size + 2));
+    write_handle_bytes(1, copy, static_cast<long>(size + 2));
     std::free(copy);
   } else {
-    rtio::write_handle_bytes(1, default_message, static_cast<long>(sizeof default_message - 1));
+    write_handle_bytes(1, default_message, static_cast<long>(sizeof default_message - 1));
   }
 
   char reply[reply_size];

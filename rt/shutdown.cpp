@@ -1,12 +1,12 @@
-// Process exit: the exit-handler table, the full and the quick exit and the
-// fatal start-up messages.
+// Process exit: the exit-handler table, the full and the quick exit. No step
+// of start-up before the run-time's initialiser takes memory here, so no
+// start-up failure has an exit of its own.
 #include "rt/shutdown.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "rtio/record_transport.h"
 
 namespace rt {
 
@@ -32,34 +32,6 @@ void release_grown_table(exit_handler_table& table) {
   if (table.entries != table.fixed) std::free(table.entries);
   table.entries = table.fixed;
   table.capacity = static_handler_room;
-}
-
-struct fatal_message {
-  int number;
-  const char* text;
-};
-
-constexpr fatal_message fatal_message_table[] = {
-    {8, "R6008\r\n- not enough space for arguments\r\n"},
-    {9, "R6009\r\n- not enough space for environment\r\n"},
-    {24, "R6024\r\n- not enough space for _onexit/atexit table\r\n"},
-    {26, "R6026\r\n- not enough space for stdio initialization\r\n"},
-    {27, "R6027\r\n- not enough space for lowio initialization\r\n"},
-    {252, "\r\n"},
-    {255, "runtime error "},
-};
-
-const char* fatal_text(int number) {
-  for (const fatal_message& entry : fatal_message_table) {
-    if (entry.number == number) return entry.text;
-  }
-  return "";
-}
-
-void write_fatal(int number) {
-  const char* text = fatal_text(number);
-  // Unchecked, like every write of a fatal message.
-  rtio::write_handle_bytes(2, text, static_cast<long>(std::strlen(text)));
 }
 
 // The platform's exit does not return (the interface declares it so; a
@@ -109,13 +81,6 @@ void exit_with_status(int status) {
 
 void quick_exit_with_status(int status) {
   end_process(status);
-}
-
-void fatal_startup_error(int number) {
-  write_fatal(252);
-  write_fatal(255);
-  write_fatal(number);
-  quick_exit_with_status(255);
 }
 
 }  // namespace rt

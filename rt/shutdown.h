@@ -1,5 +1,4 @@
-// Process exit: the exit-handler table, the full and the quick exit and the
-// fatal start-up messages.
+// Process exit: the exit-handler table, the full and the quick exit.
 #pragma once
 
 namespace rt {
@@ -19,9 +18,5 @@ bool register_exit_handler(exit_handler handler);
 
 // Quick exit: ends the process at once; runs no handler.
 [[noreturn]] void quick_exit_with_status(int status);
-
-// Writes "\r\n", "runtime error " and the fatal message `number` on standard
-// error and takes the quick exit with status 255.
-[[noreturn]] void fatal_startup_error(int number);
 
 }  // namespace rt

@@ -42,9 +42,17 @@ void process_entry(platform::os_interface& os, main_program program) {
 }
 
 void runtime_initialise() {
-  // The unit records, the floating-point traps between them, the cleared
-  // floating-point status and the exit handler: see connect_console_units.
-  rtio::connect_console_units();
+  // The internal-file unit and the first console record.
+  rtio::create_console_records();
+  // The floating-point control word: traps for invalid operation, zero
+  // divide and overflow.
+  install_fp_traps();
+  // The console output record, when input or output is redirected.
+  rtio::create_console_output_record();
+  clear_fp_status();
+  // The exit handler. Its table holds 32 entries in static storage, so the
+  // first registration cannot fail.
+  register_exit_handler(rtio::close_units_at_exit);
 }
 
 }  // namespace rt

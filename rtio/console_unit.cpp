@@ -4,18 +4,15 @@
 
 #include <new>
 
+#include "edit/error_numbers.h"
 #include "rt/error_report.h"
-#include "rt/fp_traps.h"
 #include "rt/process_state.h"
-#include "rt/shutdown.h"
 #include "rtio/record_transport.h"
 #include "rtio/statement_state.h"
 
 namespace rtio {
 
 namespace {
-
-constexpr int error_heap_exhausted = 6700;
 
 void release(unit_record*& record) {
   if (record == nullptr) return;
@@ -24,7 +21,7 @@ void release(unit_record*& record) {
   record = nullptr;
 }
 
-// A console record: "CON", sequential formatted, a 132-byte buffer, empty.
+// A console record: a 132-byte buffer, empty.
 unit_record* new_console_record(int handle) {
   auto* record = new (std::nothrow) unit_record;
   if (record == nullptr) return nullptr;
@@ -33,21 +30,16 @@ unit_record* new_console_record(int handle) {
     delete record;
     return nullptr;
   }
-  record->name = "CON";
   record->handle = handle;
-  record->access_kind = 1;
   record->flags = 0;
   record->position = 0;
   record->last_index = -1;
   record->buffer_size = console_buffer_size;
-  record->carriage_control = true;
-  record->delimiter_none = true;
-  record->non_advancing = false;
   return record;
 }
 
 [[noreturn]] void out_of_memory() {
-  rt::raise_runtime_error(error_heap_exhausted, rt::context_none);
+  rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ console_state& console_globals() {
   return state;
 }
 
-void connect_console_units() {
+void create_console_records() {
   console_state& units = console_globals();
   // Records left by an earlier run in the same process (a test) go first.
   for (unit_record*& slot : units.slots) release(slot);
@@ -66,8 +58,6 @@ void connect_console_units() {
   // 1. The internal-file unit: no buffer.
   auto* internal = new (std::nothrow) unit_record;
   if (internal == nullptr) out_of_memory();
-  internal->name = "internal";
-  internal->access_kind = 0;
   units.slots[internal_unit_slot] = internal;
 
   // 2. The first console record, on standard output until a statement
@@ -75,24 +65,17 @@ void connect_console_units() {
   unit_record* first = new_console_record(1);
   if (first == nullptr) out_of_memory();
   units.slots[first_console_slot] = first;
+}
 
-  // 3. The floating-point control word.
-  rt::install_fp_traps();
-
-  // 4. One shared record when both standard input and output are character
+void create_console_output_record() {
+  // One shared record when both standard input and output are character
   // devices; otherwise the first serves input and a second serves output.
-  if (!rt::is_character_device(0) || !rt::is_character_device(1)) {
-    unit_record* output = new_console_record(1);
-    if (output == nullptr) out_of_memory();
-    units.slots[console_output_slot] = output;
-    first->handle = 0;
-  }
-
-  rt::clear_fp_status();
-
-  // 5. The exit handler. Its table holds 32 entries in static storage, so
-  // the first registration cannot fail.
-  rt::register_exit_handler(close_units_at_exit);
+  if (rt::is_character_device(0) && rt::is_character_device(1)) return;
+  console_state& units = console_globals();
+  unit_record* output = new_console_record(1);
+  if (output == nullptr) out_of_memory();
+  units.slots[console_output_slot] = output;
+  units.slots[first_console_slot]->handle = 0;
 }
 
 unit_record& select_console_unit(direction d) {
@@ -132,10 +115,7 @@ void close_units_at_exit() {
 
   // 3. The line end that standard output still owes. Nothing here can raise
   // an error: a line end is written unchecked.
-  if (units.slots[first_console_slot] != nullptr) {
-    unit_record& output = console_output_record();
-    if (output.has(line_end_owed)) write_handle_bytes(output.handle, "\r\n", 2);
-  }
+  if (units.slots[first_console_slot] != nullptr) write_owed_line_end(console_output_record());
 
   // 4. Release the records. The output record of slot 63 goes too, so that
   // nothing is left when the process ends or (in tests) starts again.

@@ -13,21 +13,16 @@ enum unit_flag : std::uint32_t {
   output_pending = 1u << 0,  // the buffer holds output bytes not yet written
   record_begun = 1u << 1,    // the current output record's control character is consumed
   line_end_owed = 1u << 2,   // an output record was written, its CR LF not yet
-  end_of_file = 1u << 3,     // standard input has ended
 };
 
+// A unit record; both console records are named rt::console_unit_name.
 struct unit_record {
-  const char* name = "";
-  int handle = 0;       // 0 standard input, 1 standard output
-  int access_kind = 0;  // 1 sequential formatted, 0 internal
+  int handle = 0;  // 0 standard input, 1 standard output
   std::uint32_t flags = 0;
   unsigned char* buffer = nullptr;
   int position = 0;
   int last_index = -1;
   int buffer_size = 0;
-  bool carriage_control = false;
-  bool delimiter_none = true;
-  bool non_advancing = false;
 
   bool has(unit_flag f) const { return (flags & f) != 0; }
   void set(unit_flag f) { flags |= f; }
@@ -47,9 +42,12 @@ console_state& console_globals();
 
 enum class direction { output, input };
 
-// Creates the unit records at start-up and registers close_units_at_exit.
-// Raises 6700 when memory runs out.
-void connect_console_units();
+// Start-up, in two steps around the floating-point traps (rt/startup.cpp
+// holds the order): the internal-file unit and the first console record, then
+// the console output record when standard input or output is not a
+// character device. Both raise 6700 when memory runs out.
+void create_console_records();
+void create_console_output_record();
 
 // The record an output or input statement uses, its handle prepared.
 unit_record& select_console_unit(direction d);
@@ -61,8 +59,8 @@ unit_record& console_output_record();
 // The first console record (slot 62): the input record, or the shared one.
 unit_record& first_console_record();
 
-// The exit handler: writes a line end standard output still owes and
-// releases the records. Runs once.
+// The exit handler, registered by start-up: writes a line end standard
+// output still owes and releases the records. Runs once.
 void close_units_at_exit();
 
 }  // namespace rtio

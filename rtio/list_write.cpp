@@ -57,9 +57,7 @@ void finish_output_record(statement_state& s) {
     s.pending_blanks = 1;
     emit_to_record(s, "", 0);
   }
-  write_record_chunk(unit, unit.position);
-  unit.set(line_end_owed);
-  unit.clear(record_begun);
+  end_output_record(unit, unit.position);
   s.record_chars = 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "edit/error_numbers.h"
+#include "rt/descriptor_io.h"
 #include "rt/error_report.h"
 #include "rt/process_state.h"
 
@@ -13,26 +15,14 @@ namespace rtio {
 
 namespace {
 
-constexpr int error_terminal_overflow = 6407;
-constexpr int error_read_only = 6421;
-constexpr int error_no_space = 6422;
-constexpr int error_read_failed = 6500;
-constexpr int error_end_of_file = 6501;
+using rt::read_handle_bytes;
+using rt::write_handle_bytes;
 
 constexpr unsigned char ctrl_d = 4;
 constexpr unsigned char ctrl_z = 26;
 // At a terminal at most 130 characters fit before the line end, as 130
 // characters and CR LF fill the 132-byte buffer.
 constexpr int longest_terminal_line = console_buffer_size - 2;
-
-[[noreturn]] void raise(int number) {
-  rt::raise_runtime_error(number, rt::error_globals().statement_context);
-}
-
-[[noreturn]] void raise_end_of_file(unit_record& unit) {
-  unit.set(end_of_file);
-  raise(error_end_of_file);
-}
 
 // Bytes of a pipe read past the end of the line last handed over. At most
 // one buffer's worth is read ahead.
@@ -57,7 +47,8 @@ long read_pipe_line(unit_record& unit) {
   read_ahead& ahead = pipe_read_ahead();
   const long size = unit.buffer_size;
   const auto line_end = [&] {
-    return static_cast<const unsigned char*>(std::memchr(ahead.bytes, '\n', ahead.count));
+    return static_cast<const unsigned char*>(
+        std::memchr(ahead.bytes, '\n', static_cast<std::size_t>(ahead.count)));
   };
   platform::transfer_result got{0, platform::transfer_error::none};
   while (ahead.count < size && line_end() == nullptr) {
@@ -67,7 +58,7 @@ long read_pipe_line(unit_record& unit) {
   }
   if (ahead.count == 0) return got.error == platform::transfer_error::end_of_input ? 0 : -1;
   const unsigned char* lf = line_end();
-  const long n = lf != nullptr ? lf - ahead.bytes + 1 : ahead.count;
+  const long n = lf != nullptr ? static_cast<long>(lf - ahead.bytes) + 1 : ahead.count;
   std::memcpy(unit.buffer, ahead.bytes, static_cast<std::size_t>(n));
   ahead.count -= n;
   std::memmove(ahead.bytes, ahead.bytes + n, static_cast<std::size_t>(ahead.count));
@@ -112,13 +103,14 @@ void drop_rest_of_terminal_line(int handle, bool raw) {
 // of input.
 void check_terminal_line(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
-  if (n == unit.buffer_size && b[n - 1] != '\n') raise(error_terminal_overflow);
+  if (n == unit.buffer_size && b[n - 1] != '\n')
+    rt::raise_in_statement(edit::terminal_buffer_overflow);
   long line_end = unit.last_index;  // the LF, read or appended
   if (line_end >= 1 && b[line_end - 1] == '\r') --line_end;
-  if (line_end > longest_terminal_line) raise(error_terminal_overflow);
+  if (line_end > longest_terminal_line) rt::raise_in_statement(edit::terminal_buffer_overflow);
   if (line_end >= 1 && b[line_end - 1] == ctrl_z) {
     unit.last_index = -1;  // the line's values are not used
-    raise_end_of_file(unit);
+    rt::raise_in_statement(edit::end_of_file_encountered);
   }
 }
 
@@ -127,7 +119,7 @@ void check_terminal_line(unit_record& unit, long n) {
 void check_redirected_chunk(unit_record& unit, long n) {
   if (n >= 3 && unit.buffer[n - 3] == ctrl_z) {
     unit.last_index = -1;
-    raise_end_of_file(unit);
+    rt::raise_in_statement(edit::end_of_file_encountered);
   }
 }
 
@@ -135,10 +127,10 @@ unsigned char refill(unit_record& unit) {
   const long n = read_chunk(unit);
   unit.position = 0;
   unit.last_index = static_cast<int>(n) - 1;
-  if (n == 0) raise_end_of_file(unit);
+  if (n == 0) rt::raise_in_statement(edit::end_of_file_encountered);
   if (n < 0) {
     unit.last_index = -1;
-    raise(error_read_failed);
+    rt::raise_in_statement(edit::not_open_for_reading);
   }
   // Every record read ends with LF.
   if (n < unit.buffer_size && unit.buffer[n - 1] != '\n') {
@@ -200,17 +192,7 @@ void discard_read_ahead() {
   pipe_read_ahead().count = 0;
 }
 
-platform::transfer_result read_handle_bytes(int handle, void* buffer, long count) {
-  if (count <= 0) return {0, platform::transfer_error::none};
-  return platform::os().read(handle, buffer, static_cast<std::size_t>(count));
-}
-
-platform::transfer_result write_handle_bytes(int handle, const void* bytes, long count) {
-  if (count <= 0) return {0, platform::transfer_error::none};
-  return platform::os().write(handle, bytes, static_cast<std::size_t>(count));
-}
-
-void write_line_end(unit_record& unit, char /*control*/) {
+void write_line_end(unit_record& unit) {
   // Every record of this program begins with a blank, whose line end is
   // CR LF; no other control character is given a meaning of its own.
   const int handle = unit.handle == 0 ? 1 : unit.handle;
@@ -223,7 +205,7 @@ void write_record_chunk(unit_record& unit, int count) {
   if (!unit.has(record_begun) && count > 0) {
     // The carriage-control character: the owed line end goes in front, and
     // the character itself is never written.
-    if (unit.has(line_end_owed)) write_line_end(unit, static_cast<char>(bytes[0]));
+    write_owed_line_end(unit);
     bytes += 1;
     asked -= 1;
     unit.set(record_begun);
@@ -234,19 +216,58 @@ void write_record_chunk(unit_record& unit, int count) {
   if (moved.count >= asked) return;
   switch (moved.error) {
     case platform::transfer_error::no_space:
-      raise(error_no_space);
+      rt::raise_in_statement(edit::no_space_left);
     case platform::transfer_error::read_only:
     case platform::transfer_error::write_failed:
       // Any other failure (an I/O error) is reported as a refused write.
-      raise(error_read_only);
+      rt::raise_in_statement(edit::file_read_only);
     default:
       return;  // the reader of a pipe has gone, or no descriptor: the output is lost
   }
 }
 
+void end_output_record(unit_record& unit, int count) {
+  write_record_chunk(unit, count);
+  unit.set(line_end_owed);
+  unit.clear(record_begun);
+}
+
+void write_owed_line_end(unit_record& unit) {
+  if (unit.has(line_end_owed)) write_line_end(unit);
+}
+
+void open_input_record(unit_record& unit) {
+  if (unit.has(line_end_owed)) {
+    // The flag stays set until the input record ends.
+    write_line_end(unit);
+    unit.last_index = -1;
+    unit.position = 0;
+  }
+  unit.clear(record_begun);
+}
+
 unsigned char next_input_char(unit_record& unit) {
   if (unit.position > unit.last_index) return refill(unit);
   return unit.buffer[unit.position++];
+}
+
+void step_back_input(unit_record& unit) {
+  --unit.position;
+}
+
+void end_input_record(unit_record& unit) {
+  if (rt::is_character_device(0)) {
+    // A terminal hands over one typed line per read: drop what is left of
+    // it. When nothing was read yet, a line is read and dropped too.
+    if (unit.position == 0 && unit.last_index == -1) next_input_char(unit);
+    unit.position = 0;
+    unit.last_index = -1;
+  } else {
+    // A file or pipe: skip through the next LF; the following lines stay.
+    while (next_input_char(unit) != '\n') {
+    }
+  }
+  unit.clear(line_end_owed);
 }
 
 }  // namespace rtio

@@ -1,23 +1,49 @@
-// Transport of records between the console unit and the standard descriptors.
+// Transport of records between the console unit and the standard descriptors,
+// and the record protocol every statement, the pause and the exit follow.
 #pragma once
 
-#include "platform/platform.h"
 #include "rtio/console_unit.h"
 
 namespace rtio {
 
-// One low-level transfer each; bytes pass unchanged.
-platform::transfer_result read_handle_bytes(int handle, void* buffer, long count);
-platform::transfer_result write_handle_bytes(int handle, const void* bytes, long count);
+// The record protocol. An output record goes out when it ends, without its
+// line end: the CR LF is owed, and goes in front of the next record written,
+// in front of a typed line when one record serves both directions, or out at
+// the exit. An input record is opened by a statement, read character by
+// character, and ended, which drops the rest of its line.
 
-// Writes the first `count` bytes of the unit's buffer, applying the record's
-// carriage-control character and the owed line end; raises 6421/6422 on a
-// failed write.
+// Writes the first `count` bytes of the unit's buffer as part of the current
+// output record: at its first chunk the owed line end goes in front and the
+// carriage-control character is left out. Raises 6421/6422 on a failed write.
 void write_record_chunk(unit_record& unit, int count);
 
-// Writes the line end selected by a carriage-control character (CR LF for a
-// blank) to the unit's handle, or to descriptor 1 when that handle is 0.
-void write_line_end(unit_record& unit, char control);
+// Ends the current output record with its last `count` bytes: they are
+// written, and the record's line end is owed.
+void end_output_record(unit_record& unit, int count);
+
+// Writes CR LF to the unit's handle, or to descriptor 1 when that handle is
+// 0; unchecked. The owed state is left as it is.
+void write_line_end(unit_record& unit);
+
+// Writes the line end the unit owes, if it owes one; it stays owed.
+void write_owed_line_end(unit_record& unit);
+
+// Opens an input record: when the unit owes a line end (one record serves
+// both directions and was last used for output) it is written, so the typed
+// line starts below the prompt, and the buffer is marked empty.
+void open_input_record(unit_record& unit);
+
+// The next byte of the current input record, refilling the buffer from
+// standard input when it is exhausted; raises 6500, 6501 and 6407.
+unsigned char next_input_char(unit_record& unit);
+
+// Steps back onto the byte last read, so that it is read again.
+void step_back_input(unit_record& unit);
+
+// Ends the input record: on a terminal the rest of the buffer is discarded
+// (a line is read and dropped when none was read yet); redirected, input is
+// consumed through the next LF. Clears the owed line end.
+void end_input_record(unit_record& unit);
 
 // One typed line read from a terminal into `buffer`, at most `size` bytes.
 // `count` is the bytes read, 0 at the end of input, -1 on a read failure;
@@ -33,9 +59,5 @@ terminal_line read_terminal_line(int handle, unsigned char* buffer, long size);
 
 // Forgets the bytes of a pipe read ahead of the current record (start-up).
 void discard_read_ahead();
-
-// The next byte of the current input record, refilling the buffer from
-// standard input when it is exhausted; raises 6500, 6501 and 6407.
-unsigned char next_input_char(unit_record& unit);
 
 }  // namespace rtio

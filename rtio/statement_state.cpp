@@ -1,17 +1,13 @@
+// The statement descriptor and the state of the active statement.
 #include "rtio/statement_state.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "edit/error_numbers.h"
 #include "rt/error_report.h"
 
 namespace rtio {
-
-namespace {
-
-constexpr int heap_space_exceeded = 6700;
-
-}  // namespace
 
 statement_state& statement_globals() {
   static statement_state state;
@@ -21,7 +17,7 @@ statement_state& statement_globals() {
 void statement_descriptor::reset() {
   if (bytes == nullptr) {
     bytes = static_cast<unsigned char*>(std::malloc(initial_size));
-    if (bytes == nullptr) rt::raise_runtime_error(heap_space_exceeded, rt::context_none);
+    if (bytes == nullptr) rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
     size = initial_size;
   }
   used = 0;
@@ -41,7 +37,7 @@ void statement_descriptor::append(const void* data, std::size_t count) {
   while (wanted - used < count + reserve) wanted += growth;
   if (wanted != size) {
     void* grown = std::realloc(bytes, wanted);
-    if (grown == nullptr) rt::raise_runtime_error(heap_space_exceeded, rt::context_none);
+    if (grown == nullptr) rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
     bytes = static_cast<unsigned char*>(grown);
     size = wanted;
   }

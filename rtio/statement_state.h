@@ -72,7 +72,6 @@ struct statement_state {
 
   // The current input item.
   void* item_address = nullptr;
-  int element_size = 0;
   int element_count = 0;
 };
 statement_state& statement_globals();

@@ -29,8 +29,7 @@ const std::string help_text =
     "      --version  show the name and version and exit\n"
     "Any other argument is ignored.\n"
     "\n"
-    "Exit status: 0 after the pause, 1 after a run-time error report,\n"
-    "255 when the run-time could not start.\n"
+    "Exit status: 0 after the pause, 1 after a run-time error report.\n"
     "\n"
     "Full documentation: man alan_hesabi\n";
 

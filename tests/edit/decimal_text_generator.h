@@ -56,6 +56,8 @@ class decimal_text_generator {
     return z ^ (z >> 31);
   }
   std::uint64_t below(std::uint64_t n) { return random() % n; }
+  // The same draw as a count of characters.
+  std::size_t count_below(std::uint64_t n) { return static_cast<std::size_t>(below(n)); }
 
  private:
   std::string digits(int count, bool first_nonzero) {
@@ -84,7 +86,7 @@ class decimal_text_generator {
   std::string exponent_part(long long x) {
     const char letters[] = "EeDd";
     std::string body = std::to_string(x < 0 ? -x : x);
-    if (below(5) == 0) body.insert(0, below(3) + 1, '0');
+    if (count_below(5) == 0) body.insert(0, count_below(3) + 1, '0');
     if (below(4) == 0) {  // bare sign
       return std::string(x < 0 ? "-" : "+") + body;
     }
@@ -120,7 +122,7 @@ class decimal_text_generator {
         }
         [[fallthrough]];
       default:
-        return sign() + std::string(below(3), '0') + d.substr(0, 1) + "." + d.substr(1) +
+        return sign() + std::string(count_below(3), '0') + d.substr(0, 1) + "." + d.substr(1) +
                exponent_part(E - 1);
     }
   }
@@ -128,10 +130,10 @@ class decimal_text_generator {
   std::string plain_number() {
     const int count = 1 + static_cast<int>(below(30));
     std::string mantissa = digits(count, false);
-    const std::size_t point = below(static_cast<std::uint64_t>(count) + 2);
+    const std::size_t point = count_below(static_cast<std::uint64_t>(count) + 2);
     if (point <= mantissa.size() && below(3) != 0)
       mantissa.insert(mantissa.begin() + static_cast<std::ptrdiff_t>(point), '.');
-    std::string text = sign() + std::string(below(4) == 0 ? below(3) : 0, '0') + mantissa;
+    std::string text = sign() + std::string(count_below(4) == 0 ? count_below(3) : 0, '0') + mantissa;
     switch (below(4)) {
       case 0:
         break;
@@ -154,7 +156,7 @@ class decimal_text_generator {
     if (m == 0) return "0";
     exact_decimal x = exact_decimal_of(m, e);
     std::string d = x.digits;
-    const std::size_t cut = 16 + below(15);  // 16 to 30 digits
+    const std::size_t cut = 16 + count_below(15);  // 16 to 30 digits
     if (d.size() > cut) d.resize(cut);
     switch (below(4)) {
       case 0:
@@ -252,8 +254,8 @@ class decimal_text_generator {
     switch (below(3)) {
       case 0: {
         const long long x = static_cast<long long>(below(30)) + 5185;
-        return sign() + std::string(below(4), '0') +
-               (below(2) ? "0." + std::string(below(20), '0') : "") +
+        return sign() + std::string(count_below(4), '0') +
+               (count_below(2) ? "0." + std::string(count_below(20), '0') : "") +
                digits(1 + static_cast<int>(below(5)), true) + exponent_part(below(2) ? x : -x);
       }
       case 1:
@@ -270,7 +272,7 @@ class decimal_text_generator {
   void mutate(std::string& text) {
     static const char alphabet[] = "0123456789+-.eEdDxQ /,";
     if (text.empty()) return;
-    const std::size_t at = below(text.size() + 1);
+    const std::size_t at = count_below(text.size() + 1);
     const char c = alphabet[below(sizeof alphabet - 1)];
     switch (below(4)) {
       case 0:

@@ -41,35 +41,22 @@ void write_record(const std::string& text) {
       filled = 0;
     }
     unit.buffer[filled++] = static_cast<unsigned char>(c);
-    unit.set(rtio::output_pending);
   }
-  rtio::write_record_chunk(unit, filled);
-  unit.set(rtio::line_end_owed);
-  unit.clear(rtio::record_begun);
+  rtio::end_output_record(unit, filled);
 }
 
 rtio::unit_record& open_input() {
   rt::error_globals().statement_context = rt::context_read;
   rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
-  if (unit.has(rtio::line_end_owed)) {
-    rtio::write_line_end(unit, ' ');
-    unit.clear(rtio::record_begun);
-    unit.last_index = -1;
-  }
+  rtio::open_input_record(unit);
   return unit;
 }
 
 // The end of the input record: at a terminal the rest of the line is
 // dropped; redirected, the input is consumed through the next LF.
 void finish_input(rtio::unit_record& unit, bool at_line_end) {
-  if (rt::is_character_device(0)) {
-    unit.last_index = -1;
-    unit.position = 0;
-  } else if (!at_line_end) {
-    while (rtio::next_input_char(unit) != '\n') {
-    }
-  }
-  unit.clear(rtio::line_end_owed);
+  if (at_line_end) rtio::step_back_input(unit);  // onto the LF, which ends the record
+  rtio::end_input_record(unit);
 }
 
 void read_line() {
@@ -104,8 +91,7 @@ int run_steps() {
     } else if (step.rfind("c:", 0) == 0) {
       read_chars(std::atoi(value.c_str()));
     } else if (step == "p") {
-      rtio::unit_record& out = rtio::console_output_record();
-      if (out.has(rtio::line_end_owed)) rtio::write_line_end(out, ' ');
+      rtio::write_owed_line_end(rtio::console_output_record());
     } else if (step == "m") {
       float area = 0;
       rt::store_single(1e39, area);

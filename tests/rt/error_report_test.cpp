@@ -100,9 +100,7 @@ TEST(ErrorReportPieces, ExitHandlerLineEndComesAfterTheReport) {
   const int status = test_support::run_process(os, []() -> int {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
     std::memcpy(unit.buffer, " row", 4);
-    rtio::write_record_chunk(unit, 4);
-    unit.set(rtio::line_end_owed);
-    unit.clear(rtio::record_begun);
+    rtio::end_output_record(unit, 4);
     rt::raise_runtime_error(6103, rt::context_read);
   });
   EXPECT_EQ(status, 1);

@@ -107,9 +107,7 @@ TEST(FpDelivery, ReportAtTheNextFloatingPointWork) {
   const int status = test_support::run_process(os, [] {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
     std::memcpy(unit.buffer, " row", 4);
-    rtio::write_record_chunk(unit, 4);
-    unit.set(rtio::line_end_owed);
-    unit.clear(rtio::record_begun);
+    rtio::end_output_record(unit, 4);
     rt::store_single(3e19 * 3e19 * 0.5, area);
     before_delivery = static_cast<fake_os&>(platform::os()).written(2);
     rt::deliver_pending_fp_exception();
@@ -245,7 +243,6 @@ TEST_F(Translation, HandlerRearmsWhenTheReportReturnsDuringExit) {
   rt::raise_fp_exception(rt::exception_float_overflow);
   rt::deliver_pending_fp_exception();  // the report returns, so does delivery
   EXPECT_EQ(os.written(2), overflow_report);
-  EXPECT_EQ(rt::fp_globals().last_sub_code, rt::fp_overflow);
   EXPECT_EQ(rt::fp_globals().pending_exception, 0u);
   for (const rt::signal_action& entry : rt::fp_globals().signal_action_table) {
     if (entry.signal == 8) {

@@ -1,6 +1,6 @@
 // Start-up and shutdown against the fake platform: what exists when the main
 // program starts, the exit paths and their statuses, the exit-handler order,
-// the fatal start-up messages, and runs repeated in one process.
+// and runs repeated in one process.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,8 @@
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
 #include "rtio/console_unit.h"
+#include "rtio/list_read.h"
+#include "rtio/list_write.h"
 #include "rtio/record_transport.h"
 #include "tests/support/fake_os.h"
 
@@ -26,9 +28,7 @@ void write_row(const char* text) {
   rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
   unit.buffer[0] = ' ';
   std::memcpy(unit.buffer + 1, text, std::strlen(text));
-  rtio::write_record_chunk(unit, static_cast<int>(std::strlen(text)) + 1);
-  unit.set(rtio::line_end_owed);
-  unit.clear(rtio::record_begun);
+  rtio::end_output_record(unit, static_cast<int>(std::strlen(text)) + 1);
 }
 
 TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
@@ -39,18 +39,16 @@ TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   static rt::process_state seen_process;
   static std::uint16_t seen_control_word;
   static bool records, second_record, internal;
-  EXPECT_EQ(test_support::run_process(
-                os,
-                [] {
-                  seen_process = rt::process_globals();
-                  seen_control_word = rt::fp_globals().control_word;
-                  const auto& slots = rtio::console_globals().slots;
-                  records = slots[rtio::first_console_slot] != nullptr;
-                  second_record = slots[rtio::console_output_slot] != nullptr;
-                  internal = slots[rtio::internal_unit_slot] != nullptr &&
-                             std::strcmp(slots[rtio::internal_unit_slot]->name, "internal") == 0;
-                  return 0;
-                }),
+  EXPECT_EQ(test_support::run_process(os,
+                                      [] {
+                                        seen_process = rt::process_globals();
+                                        seen_control_word = rt::fp_globals().control_word;
+                                        const auto& slots = rtio::console_globals().slots;
+                                        records = slots[rtio::first_console_slot] != nullptr;
+                                        second_record = slots[rtio::console_output_slot] != nullptr;
+                                        internal = slots[rtio::internal_unit_slot] != nullptr;
+                                        return 0;
+                                      }),
             0);
   EXPECT_EQ(seen_process.kinds[0], descriptor_kind::character_device);
   EXPECT_EQ(seen_process.kinds[1], descriptor_kind::pipe);
@@ -63,22 +61,28 @@ TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   EXPECT_TRUE(internal);
 }
 
+// The first record owes nothing and holds no input: the first statement
+// reads a fresh line, writes no line end before it, and a report names the
+// unit CON.
 TEST(Startup, FirstConsoleRecordStartsEmptyNamedCon) {
   fake_os os;
-  static rtio::unit_record seen;
-  test_support::run_process(os, [] {
-    seen = rtio::first_console_record();
-    return 0;
-  });
-  EXPECT_STREQ(seen.name, "CON");
-  EXPECT_EQ(seen.access_kind, 1);
-  EXPECT_EQ(seen.flags, 0u);
-  EXPECT_EQ(seen.position, 0);
-  EXPECT_EQ(seen.last_index, -1);
-  EXPECT_EQ(seen.buffer_size, 132);
-  EXPECT_TRUE(seen.carriage_control);
-  EXPECT_TRUE(seen.delimiter_none);
-  EXPECT_FALSE(seen.non_advancing);
+  os.type_lines({"7\n"});
+  static float value;
+  value = 0;
+  EXPECT_EQ(test_support::run_process(os,
+                                      [] {
+                                        rtio::begin_list_read(rtio::default_unit);
+                                        rtio::read_real4_item(&value);
+                                        rtio::end_list_read();
+                                        rtio::begin_list_read(rtio::default_unit);
+                                        rtio::read_real4_item(&value);
+                                        rtio::end_list_read();
+                                        return 0;
+                                      }),
+            1);
+  EXPECT_EQ(value, 7.0f);
+  EXPECT_EQ(os.written(1), "");
+  EXPECT_EQ(os.written(2), "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
 }
 
 TEST(Shutdown, StatusOfTheMainProgramIsTheExitStatus) {
@@ -151,44 +155,6 @@ TEST(Shutdown, ConsoleHandlerRunsOnce) {
   });
   EXPECT_EQ(os.written(1), "row\r\n");
 }
-
-struct fatal_case {
-  int number;
-  const char* message;
-};
-
-class FatalStartup : public testing::TestWithParam<fatal_case> {};
-
-int fatal_number = 0;
-
-TEST_P(FatalStartup, MessageAndStatus255) {
-  fatal_number = GetParam().number;
-  fake_os os;
-  handler_log.clear();
-  EXPECT_EQ(test_support::run_process(os,
-                                      []() -> int {
-                                        write_row("row");
-                                        rt::fatal_startup_error(fatal_number);
-                                      }),
-            255);
-  std::vector<std::string> pieces;
-  for (const auto& [fd, bytes] : os.write_log) {
-    if (fd == 2) pieces.push_back(bytes);
-  }
-  EXPECT_EQ(pieces, (std::vector<std::string>{"\r\n", "runtime error ", GetParam().message}));
-  EXPECT_EQ(os.written(1), "row");  // no exit handler ran
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FatalStartup,
-    testing::Values(fatal_case{8, "R6008\r\n- not enough space for arguments\r\n"},
-                    fatal_case{9, "R6009\r\n- not enough space for environment\r\n"},
-                    fatal_case{24, "R6024\r\n- not enough space for _onexit/atexit table\r\n"},
-                    fatal_case{26, "R6026\r\n- not enough space for stdio initialization\r\n"},
-                    fatal_case{27, "R6027\r\n- not enough space for lowio initialization\r\n"}),
-    [](const testing::TestParamInfo<fatal_case>& p) {
-      return "R60" + std::to_string(p.param.number);
-    });
 
 TEST(Rerun, EveryRunStartsFromFreshState) {
   fake_os first;

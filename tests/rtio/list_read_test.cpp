@@ -198,16 +198,22 @@ TEST(ListReadValues, Pipe) {
 // invalid number as soon as it passes 260, even when an asterisk would
 // follow (only redirected input carries lines this long).
 TEST(ListReadValues, LongValueTexts) {
+  // The texts are built with append: GCC 12 warns falsely (-Wrestrict) on a
+  // literal added in front of a temporary string.
   struct long_case {
     std::string value;
     float stored;
     int error;
   };
   const long_case cases[] = {
-      {std::string(259, '0') + "3", 3, 0},     {std::string(261, '0') + "3", 0, 6103},
-      {"1." + std::string(258, '0'), 1, 0},    {"1." + std::string(5000, '0'), 0, 6103},
-      {std::string(300, '9'), 0, 6103},        {"'" + std::string(300, 'a') + "'", 0, 6504},
-      {std::string(300, '9') + "*5", 0, 6103}, {std::string(300, '0') + "2*5", 0, 6103},
+      {std::string(259, '0') + "3", 3, 0},
+      {std::string(261, '0') + "3", 0, 6103},
+      {std::string("1.").append(258, '0'), 1, 0},
+      {std::string("1.").append(5000, '0'), 0, 6103},
+      {std::string(300, '9'), 0, 6103},
+      {std::string("'").append(300, 'a') + "'", 0, 6504},
+      {std::string(300, '9') + "*5", 0, 6103},
+      {std::string(300, '0') + "2*5", 0, 6103},
   };
   for (input_mode mode : {input_mode::file, input_mode::pipe}) {
     for (const long_case& c : cases) {

@@ -29,10 +29,7 @@ void write_record(const std::string& text) {
   rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::output);
   unit.buffer[0] = ' ';
   std::memcpy(unit.buffer + 1, text.data(), text.size());
-  unit.set(rtio::output_pending);
-  rtio::write_record_chunk(unit, static_cast<int>(text.size()) + 1);
-  unit.set(rtio::line_end_owed);
-  unit.clear(rtio::record_begun);
+  rtio::end_output_record(unit, static_cast<int>(text.size()) + 1);
 }
 
 // The opening of an input statement: an owed line end of the shared record
@@ -40,11 +37,7 @@ void write_record(const std::string& text) {
 rtio::unit_record& open_input() {
   rt::error_globals().statement_context = rt::context_read;
   rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
-  if (unit.has(rtio::line_end_owed)) {
-    rtio::write_line_end(unit, ' ');
-    unit.clear(rtio::record_begun);
-    unit.last_index = -1;
-  }
+  rtio::open_input_record(unit);
   return unit;
 }
 
@@ -52,8 +45,8 @@ rtio::unit_record& open_input() {
 std::string take_line(rtio::unit_record& unit) {
   std::string line;
   for (unsigned char c; (c = rtio::next_input_char(unit)) != '\n';) line += static_cast<char>(c);
-  if (rt::is_character_device(0)) unit.last_index = -1;
-  unit.clear(rtio::line_end_owed);
+  rtio::step_back_input(unit);  // onto the LF, which ends the record
+  rtio::end_input_record(unit);
   return line;
 }
 
@@ -122,9 +115,7 @@ TEST(TransportWrite, ChunksAfterTheFirstOfARecordAreWrittenWhole) {
     EXPECT_TRUE(unit.has(rtio::record_begun));
     EXPECT_EQ(unit.position, 0);
     std::memcpy(unit.buffer, "def", 3);
-    rtio::write_record_chunk(unit, 3);
-    unit.set(rtio::line_end_owed);
-    unit.clear(rtio::record_begun);
+    rtio::end_output_record(unit, 3);
   });
   EXPECT_EQ(os.write_log, (write_log{{1, "abc"}, {1, "def"}, {1, "\r\n"}}));
 }
@@ -134,7 +125,7 @@ TEST(TransportWrite, LineEndOfAnInputHandleGoesToStandardOutput) {
   run_steps(os, [] {
     rtio::unit_record& unit = rtio::select_console_unit(rtio::direction::input);
     ASSERT_EQ(unit.handle, 0);
-    rtio::write_line_end(unit, ' ');
+    rtio::write_line_end(unit);
   });
   EXPECT_EQ(os.write_log, (write_log{{1, "\r\n"}}));
 }
@@ -144,7 +135,7 @@ TEST(TransportWrite, PauseLineEndLeavesTheFlagSoExitWritesAnother) {
   run_steps(os, [] {
     write_record("message");
     rtio::unit_record& out = rtio::console_output_record();
-    rtio::write_line_end(out, ' ');
+    rtio::write_owed_line_end(out);
     EXPECT_TRUE(out.has(rtio::line_end_owed));
   });
   EXPECT_EQ(os.written(1), "message\r\n\r\n");
@@ -221,8 +212,6 @@ TEST(TransportRecords, SeparateRecordsKeepTheirHandles) {
     EXPECT_NE(&in, &out);
     EXPECT_EQ(in.handle, 0);
     EXPECT_EQ(out.handle, 1);
-    EXPECT_STREQ(in.name, "CON");
-    EXPECT_STREQ(out.name, "CON");
     EXPECT_EQ(&rtio::console_output_record(), &out);
   });
 }

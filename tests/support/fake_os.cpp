@@ -1,3 +1,5 @@
+// The fake platform: scripted reads, logged writes, kinds, environment and
+// programs, for tests that drive the run-time in-process.
 #include "tests/support/fake_os.h"
 
 #include <algorithm>

@@ -176,6 +176,14 @@ class list_input_reference {
     finish_record();
   }
 
+  // Keeps one character of the value. A value longer than the text room can
+  // only be refused, and is refused as soon as it passes it, without reading
+  // on: an invalid real, or an invalid number when quoted or paired.
+  void keep(char c) {
+    if (text_.size() == text_room) throw input_error{mode_ == plain ? 6103 : 6504};
+    text_ += c;
+  }
+
   // Collects one fresh value and returns its separator: ',', ' ' or '/'.
   char collect_value() {
     for (;;) {
@@ -190,12 +198,12 @@ class list_input_reference {
       }
       if (mode_ == quoted) {
         if (c != quote_) {
-          add(c);
+          keep(c);
           continue;
         }
         const char after = next_char();
         if (after == quote_) {
-          add(c);
+          keep(c);
           continue;
         }
         if (after == '\r' || after == '\n') {
@@ -236,16 +244,8 @@ class list_input_reference {
         if (mode_ != parenthesised) return ',';
       }
       if (c == '/') return '/';
-      add(c);
+      keep(c);
     }
-  }
-
-  // One more character of the value. A text can hold 260 characters: the
-  // 261st refuses the value there and then, as an invalid real when plain and
-  // as an invalid number when quoted or parenthesised.
-  void add(char c) {
-    if (text_.size() == text_room) throw input_error{mode_ == plain ? 6103 : 6504};
-    text_ += c;
   }
 
   // One element: a repetition of the last value, or a fresh one; then the

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace edit {
+namespace rtio {
 
 inline constexpr std::size_t max_value_text = 260;
 
@@ -17,8 +17,7 @@ struct scan_state {
   int pending_repeats = 0;
   bool ended_by_record_end = false;
   scan_mode_kind scan_mode = scan_mode_kind::plain;
-  char quote = 0;              // the opening quote in quoted mode
-  std::size_t pair_comma = 0;  // parenthesised mode: where the comma was collected
+  char quote = 0;  // the opening quote in quoted mode
 };
 scan_state& scan_globals();
 
@@ -27,4 +26,4 @@ scan_state& scan_globals();
 // run-time error of the fault.
 void scan_list_value(float* target);
 
-}  // namespace edit
+}  // namespace rtio

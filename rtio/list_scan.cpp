@@ -1,25 +1,19 @@
 // Cuts one value out of the input records: separators, null values, repeat
 // counts, and the quoted and parenthesised forms that a real item refuses.
-#include "edit/list_scan.h"
+#include "rtio/list_scan.h"
 
 #include "edit/decimal_to_real.h"
+#include "edit/error_numbers.h"
 #include "edit/repeat_count.h"
 #include "rt/error_report.h"
-#include "rtio/list_read.h"
 #include "rtio/record_transport.h"
 #include "rtio/statement_state.h"
 
-namespace edit {
+namespace rtio {
 
 namespace {
 
-constexpr int positive_count_expected = 6502;
-constexpr int multiple_repeat_field = 6503;
-constexpr int invalid_number = 6504;
-
-[[noreturn]] void raise(int number) {
-  rt::raise_runtime_error(number, rt::error_globals().statement_context);
-}
+using rt::raise_in_statement;
 
 // Collects one character. A value whose text passes max_value_text
 // characters can only be refused, so it is refused at once, without reading
@@ -27,7 +21,8 @@ constexpr int invalid_number = 6504;
 // parenthesised, else as an invalid real.
 void collect(scan_state& s, char c) {
   if (s.value_length == max_value_text) {
-    raise(s.scan_mode == scan_mode_kind::plain ? invalid_real : invalid_number);
+    raise_in_statement(s.scan_mode == scan_mode_kind::plain ? edit::invalid_real
+                                                            : edit::invalid_number);
   }
   s.value_text[s.value_length++] = c;
 }
@@ -39,23 +34,23 @@ bool is_record_end(unsigned char c) {
 // A record end met while scanning: the position goes back onto it and the
 // record is finished (discarded at a terminal, skipped through its LF when
 // redirected).
-void finish_at_record_end(rtio::unit_record& unit) {
-  --unit.position;
-  rtio::finish_input_record(unit);
+void finish_at_record_end(unit_record& unit) {
+  step_back_input(unit);
+  end_input_record(unit);
 }
 
 // The repeat count collected before an asterisk.
 int repeat_count(const scan_state& s) {
-  const repeat_count_result count = read_repeat_count(s.value_text, s.value_length);
-  if (count.error != 0) raise(count.error);
-  if (count.value <= 0) raise(positive_count_expected);
+  const edit::repeat_count_result count = edit::read_repeat_count(s.value_text, s.value_length);
+  if (count.error != 0) raise_in_statement(count.error);
+  if (count.value <= 0) raise_in_statement(edit::positive_count_expected);
   return count.value;
 }
 
 // Collects the characters of a fresh value; returns its separator.
-char scan_fresh_value(scan_state& s, rtio::unit_record& unit) {
+char scan_fresh_value(scan_state& s, unit_record& unit) {
   for (;;) {
-    const unsigned char c = rtio::next_input_char(unit);
+    const unsigned char c = next_input_char(unit);
     const bool nothing = s.value_length == 0;
 
     if (is_record_end(c)) {
@@ -72,7 +67,7 @@ char scan_fresh_value(scan_state& s, rtio::unit_record& unit) {
         collect(s, static_cast<char>(c));
         continue;
       }
-      const unsigned char next = rtio::next_input_char(unit);
+      const unsigned char next = next_input_char(unit);
       if (next == c) {  // a doubled quote stands for one
         collect(s, static_cast<char>(c));
         continue;
@@ -112,7 +107,7 @@ char scan_fresh_value(scan_state& s, rtio::unit_record& unit) {
         }
         break;
       case '*':
-        if (s.pending_repeats != 0) raise(multiple_repeat_field);
+        if (s.pending_repeats != 0) raise_in_statement(edit::multiple_repeat_field);
         s.pending_repeats = repeat_count(s) - 1;
         s.value_length = 0;
         continue;
@@ -123,7 +118,6 @@ char scan_fresh_value(scan_state& s, rtio::unit_record& unit) {
           continue;
         }
         if (s.scan_mode == scan_mode_kind::parenthesised) {
-          s.pair_comma = s.value_length;
           collect(s, ',');
           continue;
         }
@@ -153,14 +147,14 @@ void scan_list_value(float* target) {
     s.ended_by_record_end = false;
     s.value_length = 0;
     s.scan_mode = scan_mode_kind::plain;
-    s.last_separator = scan_fresh_value(s, *rtio::statement_globals().unit);
+    s.last_separator = scan_fresh_value(s, *statement_globals().unit);
   }
 
   if (s.value_length == 0) return;  // a null value
-  if (s.scan_mode != scan_mode_kind::plain) raise(invalid_number);
-  const real_conversion result = decimal_to_real(s.value_text, s.value_length);
-  if (result.error != 0) raise(result.error);
+  if (s.scan_mode != scan_mode_kind::plain) raise_in_statement(edit::invalid_number);
+  const edit::real_conversion result = edit::decimal_to_real(s.value_text, s.value_length);
+  if (result.error != 0) raise_in_statement(result.error);
   *target = result.value;
 }
 
-}  // namespace edit
+}  // namespace rtio

@@ -1,0 +1,16 @@
+// Raw transfers on a descriptor through the platform.
+#include "rt/descriptor_io.h"
+
+namespace rt {
+
+platform::transfer_result read_handle_bytes(int handle, void* buffer, long count) {
+  if (count <= 0) return {0, platform::transfer_error::none};
+  return platform::os().read(handle, buffer, static_cast<std::size_t>(count));
+}
+
+platform::transfer_result write_handle_bytes(int handle, const void* bytes, long count) {
+  if (count <= 0) return {0, platform::transfer_error::none};
+  return platform::os().write(handle, bytes, static_cast<std::size_t>(count));
+}
+
+}  // namespace rt
