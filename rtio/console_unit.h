@@ -10,9 +10,8 @@ inline constexpr int console_buffer_size = 132;
 
 // Status flags of a unit record.
 enum unit_flag : std::uint32_t {
-  output_pending = 1u << 0,  // the buffer holds output bytes not yet written
-  record_begun = 1u << 1,    // the current output record's control character is consumed
-  line_end_owed = 1u << 2,   // an output record was written, its CR LF not yet
+  record_begun = 1u << 0,   // the current output record's control character is consumed
+  line_end_owed = 1u << 1,  // an output record was written, its CR LF not yet
 };
 
 // A unit record; both console records are named rt::console_unit_name.

@@ -38,7 +38,6 @@ void emit_to_record(statement_state& s, const char* text, int length) {
         std::memset(to, ' ', static_cast<std::size_t>(part));
       }
       unit.position += part;
-      unit.set(output_pending);
       count -= part;
     }
   };

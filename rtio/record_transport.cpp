@@ -212,7 +212,6 @@ void write_record_chunk(unit_record& unit, int count) {
   }
   const platform::transfer_result moved = write_handle_bytes(unit.handle, bytes, asked);
   unit.position = 0;
-  unit.clear(output_pending);
   if (moved.count >= asked) return;
   switch (moved.error) {
     case platform::transfer_error::no_space:
