@@ -13,5 +13,6 @@ zip=$(ls "$work"/alan_hesabi-*.zip)
 top="$work/$(basename "$zip" .zip)"
 cmp "$top/README.md" "$(dirname "$0")/../../README.md"
 cmp "$top/share/man/man1/alan_hesabi.1" "$(dirname "$0")/../../doc/alan_hesabi.1"
-printf '3,4,90\r\n5,6,30\r\n\r\n' | "$wine_run" "$top/bin/alan_hesabi.exe" | grep -q '2 Nolu ucgenin alani=        7.500000'
+out=$(printf '3,4,90\r\n5,6,30\r\n\r\n' | "$wine_run" "$top/bin/alan_hesabi.exe")
+case $out in *'2 Nolu ucgenin alani=        7.500000'*) ;; *) echo "unexpected output: $out"; exit 1 ;; esac
 echo "package: $(basename "$zip")"
