@@ -82,11 +82,17 @@ inline std::uint32_t value_of_eight(std::uint64_t word) {
   return static_cast<std::uint32_t>(((word & mask) * mul1 + (((word >> 16) & mask) * mul2)) >> 32);
 }
 
-// The run of digits from p: their value accumulates in `value` (wrapping
-// past 19 digits, which the caller then takes again), eight at a time while
-// eight remain and are all digits. Never reads at or past `end`. Returns
-// where the run ends.
-inline const char* scan_digits(const char* p, const char* end, std::uint64_t& value) {
+// A run of digits from p: their value accumulated onto `value` (wrapping
+// past 19 digits, which the caller then takes again), and where the run
+// ends. Never reads at or past `end`.
+struct digit_run {
+  const char* end;
+  std::uint64_t value;
+};
+// Eight at a time while eight remain and are all digits; out of line, so that
+// short texts keep few registers live.
+[[gnu::noinline]] inline digit_run scan_long_digits(const char* p, const char* end,
+                                                    std::uint64_t value) {
   while (end - p >= 8) {
     const std::uint64_t word = load_eight(p);
     if (!eight_digits(word)) break;
@@ -94,6 +100,24 @@ inline const char* scan_digits(const char* p, const char* end, std::uint64_t& va
     p += 8;
   }
   for (; p < end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return {p, value};
+}
+[[gnu::always_inline]] inline digit_run scan_digits(const char* p, const char* end,
+                                                    std::uint64_t value) {
+  if (end - p >= 8) [[unlikely]]
+    return scan_long_digits(p, end, value);
+  for (; p < end; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  return {p, value};
+}
+
+// Blanks, tabs, carriage returns and line feeds from p (which a
+// list-directed value never holds): where they end.
+[[gnu::noinline]] inline const char* skip_spaces(const char* p, const char* end) {
+  while (p < end && is_skipped_space(*p)) ++p;
   return p;
 }
 
@@ -148,7 +172,9 @@ struct split_digits {
 // The states of the reading machine follow each other down the function: the
 // mantissa (start, after sign, point first, leading zeros, integer digits,
 // fraction digits), then the exponent (exponent letter or sign exponent,
-// exponent sign, exponent zeros, exponent digits).
+// exponent sign, exponent zeros, exponent digits). Few values stay live, so
+// that the common short texts run in registers: the digit runs are found
+// again from where the digits start and the position of the point.
 [[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length,
                                                            int scale_factor, int implied_decimals,
                                                            bool implicit_exponent) {
@@ -156,8 +182,8 @@ struct split_digits {
   parsed_decimal result;
   const char* p = text;
   const char* const end = text + length;
-  if (p == end || is_skipped_space(*p)) {
-    while (p < end && is_skipped_space(*p)) ++p;
+  if (p == end || static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
+    p = skip_spaces(p, end);
     if (p == end) {
       result.no_digits = true;
       result.end = length;
@@ -173,19 +199,19 @@ struct split_digits {
 
   // The digits' value accumulates as they are read; it is exact for up to
   // 19 digits, leading zeros included. Longer runs are split afterwards.
-  std::uint64_t value = 0;
-  const char* const integer_from = p;
-  p = scan_digits(p, end, value);
-  const char* const integer_end = p;
-  const char* fraction_from = p;
-  if (p < end && *p == '.') {
-    fraction_from = ++p;
-    p = scan_digits(p, end, value);
+  const char* const digits_from = p;
+  digit_run run = scan_digits(p, end, 0);
+  const std::int64_t integer_count = run.end - digits_from;
+  std::int64_t fraction_count = 0;
+  const bool point_seen = run.end < end && *run.end == '.';
+  if (point_seen) {
+    const char* const fraction_from = run.end + 1;
+    run = scan_digits(fraction_from, end, run.value);
+    fraction_count = run.end - fraction_from;
   }
-  const char* const fraction_end = p;
-  const bool point_seen = fraction_from != integer_end;
-  const std::int64_t digit_count = (integer_end - integer_from) + (fraction_end - fraction_from);
-  if (digit_count == 0) {  // a sign or a point without a digit goes back to the mark
+  p = run.end;
+  const std::int64_t digit_count = integer_count + fraction_count;
+  if (digit_count == 0) [[unlikely]] {  // a sign or a point without a digit goes back to the mark
     result.no_digits = true;
     result.end = static_cast<std::size_t>(mark - text);
     return result;
@@ -223,12 +249,14 @@ struct split_digits {
   // any range decision (an exponent pushed past a limit by them belongs to a
   // value that overflows or vanishes anyway).
   std::int64_t place;  // of the last stored digit
-  if (digit_count <= leading_word_digits) {
-    result.leading = value;
-    place = -(fraction_end - fraction_from);
+  if (digit_count <= leading_word_digits) [[likely]] {
+    result.leading = run.value;
+    place = -fraction_count;
   } else {
+    const char* const integer_end = digits_from + integer_count;
+    const char* const fraction_from = integer_end + (point_seen ? 1 : 0);
     const split_digits split =
-        split_long_digits(integer_from, integer_end, fraction_from, fraction_end);
+        split_long_digits(digits_from, integer_end, fraction_from, fraction_from + fraction_count);
     result.leading = split.leading;
     result.trailing = split.trailing;
     result.trailing_count = split.trailing_count;

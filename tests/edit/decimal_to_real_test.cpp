@@ -163,6 +163,11 @@ TEST(DecimalToReal, DoubleRoundingTiesGoTowardZero) {
       {"1.00000005960464477539063", 0, 0x3F800000},  // above it, within half a binary64 unit
       {"1.00000005960464488641292", 0, 0x3F800000},  // below the binary64 midpoint above the tie
       {"1.0000000596046449", 0, 0x3F800001},
+      // 2^24 + 1 is a binary32 midpoint; 10^-9 above it is within half a
+      // binary64 unit (2^-29) and lands on it, 2 * 10^-9 is beyond.
+      {"16777217.000000001", 0, 0x4B800000},
+      {"16777217.000000002", 0, 0x4B800001},
+      {"16777216.999999999", 0, 0x4B800000},
   });
 }
 
