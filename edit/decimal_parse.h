@@ -49,6 +49,17 @@ struct parsed_decimal {
                                                            int scale_factor, int implied_decimals,
                                                            bool implicit_exponent);
 
+// The same reading for a short text: fewer than `short_text_length`
+// characters, the first of them not a blank, tab, carriage return or line
+// feed. Such a text holds no run of eight digits and at most 19 digits, so
+// its reading needs none of the out-of-line parts and stays in registers.
+inline constexpr std::size_t short_text_length = 8;
+[[gnu::always_inline]] inline parsed_decimal parse_short_decimal(const char* text,
+                                                                 std::size_t length,
+                                                                 int scale_factor,
+                                                                 int implied_decimals,
+                                                                 bool implicit_exponent);
+
 namespace parse_detail {
 
 inline bool is_digit(char c) {
@@ -102,16 +113,39 @@ struct digit_run {
   for (; p < end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
   return {p, value};
 }
+template <bool short_text>
 [[gnu::always_inline]] inline digit_run scan_digits(const char* p, const char* end,
                                                     std::uint64_t value) {
-  if (end - p >= 8) [[unlikely]]
+  if (!short_text && end - p >= 8) [[unlikely]]
     return scan_long_digits(p, end, value);
-  for (; p < end; ++p) {
+  for (; short_text || p < end; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit > 9) break;
     value = value * 10 + digit;
   }
   return {p, value};
+}
+
+// A text of 1 to 7 characters as the low bytes of a word, the bytes above
+// it zero, read without touching anything past its end: two overlapping
+// 4-byte pieces, or the first, middle and last characters.
+inline std::uint64_t load_short_text(const char* text, std::size_t length) {
+  const unsigned top = static_cast<unsigned>(length - 1) * 8;
+  if (length >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, text, 4);
+    std::memcpy(&high, text + length - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      low = __builtin_bswap32(low);
+      high = __builtin_bswap32(high);
+    }
+    return low | (std::uint64_t{high} << (top - 24));
+  }
+  const std::size_t middle = length / 2;
+  return std::uint64_t{static_cast<unsigned char>(text[0])} |
+         (std::uint64_t{static_cast<unsigned char>(text[middle])} << (middle * 8)) |
+         (std::uint64_t{static_cast<unsigned char>(text[length - 1])} << top);
 }
 
 // Blanks, tabs, carriage returns and line feeds from p (which a
@@ -174,20 +208,35 @@ struct split_digits {
 // fraction digits), then the exponent (exponent letter or sign exponent,
 // exponent sign, exponent zeros, exponent digits). Few values stay live, so
 // that the common short texts run in registers: the digit runs are found
-// again from where the digits start and the position of the point.
-[[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length,
-                                                           int scale_factor, int implied_decimals,
-                                                           bool implicit_exponent) {
-  using namespace parse_detail;
+// again from where the digits start and the position of the point. A short
+// text (see parse_short_decimal) leaves out the parts it cannot need.
+namespace parse_detail {
+template <bool short_text>
+[[gnu::always_inline]] inline parsed_decimal read_decimal(const char* text, std::size_t length,
+                                                          int scale_factor, int implied_decimals,
+                                                          bool implicit_exponent) {
   parsed_decimal result;
+  // A short text is read from a copy with a zero byte after it, which ends
+  // every state as the end of the text does: no reading step then needs to
+  // test for the end.
+  char window[short_text_length];
+  if constexpr (short_text) {
+    const std::uint64_t word = load_short_text(text, length);
+    std::memcpy(window, &word, sizeof window);
+    text = window;
+  }
   const char* p = text;
   const char* const end = text + length;
-  if (p == end || static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
-    p = skip_spaces(p, end);
-    if (p == end) {
-      result.no_digits = true;
-      result.end = length;
-      return result;
+  // Whether p is before the end (always, for a short text: see window).
+  const auto in_text = [end](const char* at) { return short_text || at < end; };
+  if constexpr (!short_text) {
+    if (p == end || static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
+      p = skip_spaces(p, end);
+      if (p == end) {
+        result.no_digits = true;
+        result.end = length;
+        return result;
+      }
     }
   }
   const char* mark = p;
@@ -200,13 +249,13 @@ struct split_digits {
   // The digits' value accumulates as they are read; it is exact for up to
   // 19 digits, leading zeros included. Longer runs are split afterwards.
   const char* const digits_from = p;
-  digit_run run = scan_digits(p, end, 0);
+  digit_run run = scan_digits<short_text>(p, end, 0);
   const std::int64_t integer_count = run.end - digits_from;
   std::int64_t fraction_count = 0;
-  const bool point_seen = run.end < end && *run.end == '.';
+  const bool point_seen = in_text(run.end) && *run.end == '.';
   if (point_seen) {
     const char* const fraction_from = run.end + 1;
-    run = scan_digits(fraction_from, end, run.value);
+    run = scan_digits<short_text>(fraction_from, end, run.value);
     fraction_count = run.end - fraction_from;
   }
   p = run.end;
@@ -227,13 +276,13 @@ struct split_digits {
     if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
       mark = p;
       ++p;
-      if (letter && p < end && (*p == '+' || *p == '-')) ++p;
+      if (letter && in_text(p) && (*p == '+' || *p == '-')) ++p;
       const bool exponent_negative = p[-1] == '-';
-      if (p < end && is_digit(*p)) {
+      if (in_text(p) && is_digit(*p)) {
         exponent_given = true;
         // Once the value passes the limit it stays at the limit plus one
         // whatever digits follow.
-        for (; p < end && is_digit(*p); ++p) {
+        for (; in_text(p) && is_digit(*p); ++p) {
           exponent_value = exponent_value * 10 + (*p - '0');
           if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }
@@ -249,7 +298,7 @@ struct split_digits {
   // any range decision (an exponent pushed past a limit by them belongs to a
   // value that overflows or vanishes anyway).
   std::int64_t place;  // of the last stored digit
-  if (digit_count <= leading_word_digits) [[likely]] {
+  if (short_text || digit_count <= leading_word_digits) [[likely]] {
     result.leading = run.value;
     place = -fraction_count;
   } else {
@@ -269,7 +318,7 @@ struct split_digits {
   result.exponent = exponent;
   // Up to 19 digits without an exponent, scale factor or implied decimals
   // stay far inside the limits.
-  if (exponent_given || digit_count > leading_word_digits || scale_factor != 0 ||
+  if (exponent_given || (!short_text && digit_count > leading_word_digits) || scale_factor != 0 ||
       implied_decimals != 0) {
     if (exponent > decimal_exponent_limit) result.overflow = true;
     if (exponent < -decimal_exponent_limit) {
@@ -280,6 +329,19 @@ struct split_digits {
     }
   }
   return result;
+}
+}  // namespace parse_detail
+
+inline parsed_decimal parse_decimal(const char* text, std::size_t length, int scale_factor,
+                                    int implied_decimals, bool implicit_exponent) {
+  return parse_detail::read_decimal<false>(text, length, scale_factor, implied_decimals,
+                                           implicit_exponent);
+}
+
+inline parsed_decimal parse_short_decimal(const char* text, std::size_t length, int scale_factor,
+                                          int implied_decimals, bool implicit_exponent) {
+  return parse_detail::read_decimal<true>(text, length, scale_factor, implied_decimals,
+                                          implicit_exponent);
 }
 
 }  // namespace edit

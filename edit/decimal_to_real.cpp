@@ -135,12 +135,10 @@ enum record_flag : unsigned {
   return store(rounded.bits, (flags & flag_negative) != 0);
 }
 
-}  // namespace
-
-real_conversion decimal_to_real(const char* text, std::size_t length) {
-  // List-directed input: no scale factor, no implied decimals, an exponent
-  // may be a bare sign.
-  const parsed_decimal number = parse_decimal(text, length, 0, 0, true);
+// The conversion of a text's record: the quick rounding where it decides,
+// else the exact one.
+[[gnu::always_inline]] inline real_conversion convert(const parsed_decimal& number,
+                                                      std::size_t length) {
   std::uint32_t bits;
   if (number.end == length && number.leading != 0 && quick_conversion(number, bits))
     return {0, std::bit_cast<float>(bits | (number.negative ? 0x80000000u : 0u))};
@@ -148,6 +146,22 @@ real_conversion decimal_to_real(const char* text, std::size_t length) {
       number.leading, number.trailing, number.trailing_count, number.exponent,
       (number.negative ? flag_negative : 0u) | (number.no_digits ? flag_no_digits : 0u) |
           (number.overflow ? flag_overflow : 0u) | (number.end != length ? flag_not_whole : 0u));
+}
+
+// List-directed input: no scale factor, no implied decimals, an exponent may
+// be a bare sign.
+[[gnu::noinline]] real_conversion convert_long_text(const char* text, std::size_t length) {
+  return convert(parse_decimal(text, length, 0, 0, true), length);
+}
+
+}  // namespace
+
+real_conversion decimal_to_real(const char* text, std::size_t length) {
+  // Short texts, the common ones, take a reading that keeps the record in
+  // registers; the others the full one. Either reads the text once.
+  if (length<short_text_length&& static_cast<unsigned char>(*text)> ' ') [[likely]]
+    return convert(parse_short_decimal(text, length, 0, 0, true), length);
+  return convert_long_text(text, length);
 }
 
 }  // namespace edit

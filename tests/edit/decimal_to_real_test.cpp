@@ -221,6 +221,33 @@ TEST(DecimalToReal, TextIsBoundedByItsLength) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), 0x41400000u);  // 12
 }
 
+TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
+  // Short texts are read from a copy that ends in a zero byte; one inside
+  // the text must still end the number before the end of the text.
+  const std::string texts[] = {std::string("1\0", 2),  std::string("1E\0", 3),
+                               std::string("2.\0", 3), std::string("-\0", 2),
+                               std::string("\0", 1),   std::string("12345\0", 6)};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(edit::decimal_to_real(text.data(), text.size()).error, edit::invalid_real)
+        << text.size() << " characters";
+  }
+}
+
+TEST(DecimalToReal, TextsAroundEightCharacters) {
+  // Texts of up to seven characters and longer ones are read apart.
+  expect_conversion({
+      {"1234567", 0, 0x4996B438},
+      {"12345678", 0, 0x4B3C614E},
+      {"1.5E-10", 0, 0x2F24ED3F},
+      {"1.25E-10", 0, 0x2F09705F},
+      {"-1234.5", 0, 0xC49A5000},
+      {"-1234.56", 0, 0xC49A51EC},
+      {"1E+3000", 6102, 0},
+      {"1.5E+10X", 6103, 0},
+      {"1.5E+1X", 6103, 0},
+  });
+}
+
 TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
   // Formatted input: the scale factor applies without an exponent, the
   // implied decimals without a point; a bare-sign exponent can be refused.
