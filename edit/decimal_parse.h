@@ -51,9 +51,12 @@ struct parsed_decimal {
 
 // The same reading for a short text: fewer than `short_text_length`
 // characters, the first of them not a blank, tab, carriage return or line
-// feed. Such a text holds no run of eight digits and at most 19 digits, so
-// its reading needs none of the out-of-line parts and stays in registers.
-inline constexpr std::size_t short_text_length = 8;
+// feed. Such a text holds at most 19 digits, so its reading needs none of
+// the out-of-line parts and stays in registers.
+inline constexpr std::size_t short_text_length = 16;
+inline bool is_short_text(const char* text, std::size_t length) {
+  return length<short_text_length&& static_cast<unsigned char>(*text)> ' ';
+}
 [[gnu::always_inline]] inline parsed_decimal parse_short_decimal(const char* text,
                                                                  std::size_t length,
                                                                  int scale_factor,
@@ -126,26 +129,39 @@ template <bool short_text>
   return {p, value};
 }
 
-// A text of 1 to 7 characters as the low bytes of a word, the bytes above
-// it zero, read without touching anything past its end: two overlapping
-// 4-byte pieces, or the first, middle and last characters.
-inline std::uint64_t load_short_text(const char* text, std::size_t length) {
-  const unsigned top = static_cast<unsigned>(length - 1) * 8;
-  if (length >= 4) {
-    std::uint32_t low;
-    std::uint32_t high;
-    std::memcpy(&low, text, 4);
-    std::memcpy(&high, text + length - 4, 4);
+// A short text of 1 to 15 characters into `window` (16 bytes), the bytes
+// after it zero, read without touching anything past its end: overlapping
+// 8-byte or 4-byte pieces, or the first, middle and last characters.
+inline void load_short_text(const char* text, std::size_t length, char* window) {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  if (length >= 8) {
+    low = load_eight(text);
+    // The last eight characters, moved down so that character 8 comes first
+    // (in two steps: the shift is 8 to 64 bits).
+    high = (load_eight(text + length - 8) >> ((15 - length) * 8)) >> 8;
+  } else if (length >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + length - 4, 4);
     if constexpr (std::endian::native == std::endian::big) {
-      low = __builtin_bswap32(low);
-      high = __builtin_bswap32(high);
+      first = __builtin_bswap32(first);
+      last = __builtin_bswap32(last);
     }
-    return low | (std::uint64_t{high} << (top - 24));
+    low = first | (std::uint64_t{last} << ((length - 4) * 8));
+  } else {
+    const std::size_t middle = length / 2;
+    low = std::uint64_t{static_cast<unsigned char>(text[0])} |
+          (std::uint64_t{static_cast<unsigned char>(text[middle])} << (middle * 8)) |
+          (std::uint64_t{static_cast<unsigned char>(text[length - 1])} << ((length - 1) * 8));
   }
-  const std::size_t middle = length / 2;
-  return std::uint64_t{static_cast<unsigned char>(text[0])} |
-         (std::uint64_t{static_cast<unsigned char>(text[middle])} << (middle * 8)) |
-         (std::uint64_t{static_cast<unsigned char>(text[length - 1])} << top);
+  if constexpr (std::endian::native == std::endian::big) {
+    low = __builtin_bswap64(low);
+    high = __builtin_bswap64(high);
+  }
+  std::memcpy(window, &low, 8);
+  std::memcpy(window + 8, &high, 8);
 }
 
 // Blanks, tabs, carriage returns and line feeds from p (which a
@@ -221,8 +237,7 @@ template <bool short_text>
   // test for the end.
   char window[short_text_length];
   if constexpr (short_text) {
-    const std::uint64_t word = load_short_text(text, length);
-    std::memcpy(window, &word, sizeof window);
+    load_short_text(text, length, window);
     text = window;
   }
   const char* p = text;

@@ -233,18 +233,25 @@ TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
   }
 }
 
-TEST(DecimalToReal, TextsAroundEightCharacters) {
-  // Texts of up to seven characters and longer ones are read apart.
+TEST(DecimalToReal, TextsAroundSixteenCharacters) {
+  // Texts of up to fifteen characters and longer ones are read apart; the
+  // short reading takes the eight-byte pieces from 8 characters on.
   expect_conversion({
       {"1234567", 0, 0x4996B438},
       {"12345678", 0, 0x4B3C614E},
-      {"1.5E-10", 0, 0x2F24ED3F},
       {"1.25E-10", 0, 0x2F09705F},
-      {"-1234.5", 0, 0xC49A5000},
-      {"-1234.56", 0, 0xC49A51EC},
+      {"123456789012345", 0, 0x56E0910C},
+      {"1234567890123456", 0, 0x588C5AA8},
+      {"1.234567890E-10", 0, 0x2F07BDFF},
+      {"1.2345678901E-10", 0, 0x2F07BDFF},
+      {"-1234567.890123", 0, 0xC996B43F},
+      {"-1234567.8901234", 0, 0xC996B43F},
+      {"9.99999999E+38", 6104, 0},
+      {"9.999999999E+38", 6104, 0},
       {"1E+3000", 6102, 0},
-      {"1.5E+10X", 6103, 0},
-      {"1.5E+1X", 6103, 0},
+      {"7.5E+10X", 6103, 0},
+      {"1.23456789E+10X", 6103, 0},
+      {"1.234567891E+1X", 6103, 0},
   });
 }
 
