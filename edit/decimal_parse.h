@@ -87,13 +87,16 @@ inline bool eight_digits(std::uint64_t word) {
   return (((word & 0xF0F0F0F0F0F0F0F0u) |
            (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) == 0x3333333333333333u);
 }
-inline std::uint32_t value_of_eight(std::uint64_t word) {
+// The value of eight digits 0 to 9, one a byte, the first in the lowest.
+inline std::uint32_t value_of_eight_digits(std::uint64_t word) {
   constexpr std::uint64_t mask = 0x000000FF000000FFu;
   constexpr std::uint64_t mul1 = 100 + (1000000ull << 32);
   constexpr std::uint64_t mul2 = 1 + (10000ull << 32);
-  word -= 0x3030303030303030u;
   word = (word * 10) + (word >> 8);  // pairs
   return static_cast<std::uint32_t>(((word & mask) * mul1 + (((word >> 16) & mask) * mul2)) >> 32);
+}
+inline std::uint32_t value_of_eight(std::uint64_t word) {
+  return value_of_eight_digits(word - 0x3030303030303030u);
 }
 
 // A run of digits from p: their value accumulated onto `value` (wrapping
@@ -105,11 +108,24 @@ struct digit_run {
 };
 // Eight at a time while eight remain and are all digits; out of line, so that
 // short texts keep few registers live.
+// Where eight characters remain but not all are digits, the digits before
+// the first other character are valued together from the same word.
 [[gnu::noinline]] inline digit_run scan_long_digits(const char* p, const char* end,
                                                     std::uint64_t value) {
   while (end - p >= 8) {
     const std::uint64_t word = load_eight(p);
-    if (!eight_digits(word)) break;
+    if (!eight_digits(word)) {
+      const std::uint64_t digits = word - 0x3030303030303030u;
+      // A byte that is not a digit has its top bit set here; bytes above
+      // the first such byte may be wrong (borrows and carries run upward).
+      const std::uint64_t not_digits =
+          ((word + 0x4646464646464646u) | digits) & 0x8080808080808080u;
+      const int count = std::countr_zero(not_digits) >> 3;  // 0 to 7
+      // The count digits, moved to the top bytes behind leading zeros.
+      const std::uint64_t run = count == 0 ? 0 : digits << ((8 - count) * 8);
+      constexpr std::uint32_t powers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      return {p + count, value * powers[count] + value_of_eight_digits(run)};
+    }
     value = value * 100000000u + value_of_eight(word);
     p += 8;
   }
