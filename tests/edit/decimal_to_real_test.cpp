@@ -252,6 +252,11 @@ TEST(DecimalToReal, TextsAroundSixteenCharacters) {
       {"7.5E+10X", 6103, 0},
       {"1.23456789E+10X", 6103, 0},
       {"1.234567891E+1X", 6103, 0},
+      // Longer texts: runs of digits that end inside eight characters.
+      {"1234567.890123456789", 0, 0x4996B43F},
+      {".12345678901234567", 0, 0x3DFCD6EA},
+      {"-0.000000000000001234", 0, 0xA6B1D690},
+      {"12.34567890123456E5", 0, 0x4996B43F},
   });
 }
 
