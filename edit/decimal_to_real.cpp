@@ -47,17 +47,28 @@ std::uint32_t round_to_binary32(std::uint64_t m, int b) {
   return field + static_cast<std::uint32_t>(kept + (half_bit & (below_half | kept)));
 }
 
+// The result as integers: the error, or 0 and the binary32 pattern to
+// store. The conversion works on it throughout and makes it a
+// real_conversion only when it returns, so that the pattern (returned in one
+// integer register on common targets) does not go through a floating-point
+// register and back.
+struct stored_pattern {
+  int error;
+  std::uint32_t bits;
+};
+static_assert(sizeof(stored_pattern) == sizeof(real_conversion));
+
 // The value to store, or the range error, for a binary64 magnitude.
 // Binary64 subnormals are far below half the least binary32 subnormal and
 // give zero.
-real_conversion store(std::uint64_t magnitude_bits, bool negative) {
-  if (magnitude_bits > single_range_limit_bits) return {real_overflow, 0.0f};
+stored_pattern store(std::uint64_t magnitude_bits, bool negative) {
+  if (magnitude_bits > single_range_limit_bits) return {real_overflow, 0};
   const std::uint32_t sign = negative ? 0x80000000u : 0;
   const auto biased = static_cast<int>(magnitude_bits >> 52);
-  if (biased == 0) return {0, std::bit_cast<float>(sign)};
+  if (biased == 0) return {0, sign};
   const std::uint64_t significand =
       ((magnitude_bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << 11;
-  return {0, std::bit_cast<float>(round_to_binary32(significand, biased - 896) | sign)};
+  return {0, round_to_binary32(significand, biased - 896) | sign};
 }
 
 // The binary32 result of digits * 10^exponent, digits nonzero, exponent
@@ -129,27 +140,27 @@ enum record_flag : unsigned {
   flag_overflow = 4,
   flag_not_whole = 8,  // the number ends before the text
 };
-[[gnu::noinline]] real_conversion convert_exactly(std::uint64_t leading, std::uint64_t trailing,
-                                                  int trailing_count, std::int64_t exponent,
-                                                  unsigned flags) {
+[[gnu::noinline]] stored_pattern convert_exactly(std::uint64_t leading, std::uint64_t trailing,
+                                                 int trailing_count, std::int64_t exponent,
+                                                 unsigned flags) {
   binary64_rounding rounded{0, (flags & flag_overflow) != 0, false};
   if (leading != 0 && (flags & flag_overflow) == 0) {
     const uint128 digits =
         static_cast<uint128>(leading) * power_of_ten_128(trailing_count) + trailing;
     rounded = round_decimal_to_binary64(digits, static_cast<int>(exponent));
   }
-  if (rounded.overflow) return {real_indefinite, 0.0f};
-  if ((flags & (flag_no_digits | flag_not_whole)) != 0) return {invalid_real, 0.0f};
+  if (rounded.overflow) return {real_indefinite, 0};
+  if ((flags & (flag_no_digits | flag_not_whole)) != 0) return {invalid_real, 0};
   return store(rounded.bits, (flags & flag_negative) != 0);
 }
 
 // The conversion of a text's record: the quick rounding where it decides,
 // else the exact one.
-[[gnu::always_inline]] inline real_conversion convert(const parsed_decimal& number,
-                                                      std::size_t length) {
+[[gnu::always_inline]] inline stored_pattern convert(const parsed_decimal& number,
+                                                     std::size_t length) {
   std::uint32_t bits;
   if (number.end == length && number.leading != 0 && quick_conversion(number, bits))
-    return {0, std::bit_cast<float>(bits | (number.negative ? 0x80000000u : 0u))};
+    return {0, bits | (number.negative ? 0x80000000u : 0u)};
   return convert_exactly(
       number.leading, number.trailing, number.trailing_count, number.exponent,
       (number.negative ? flag_negative : 0u) | (number.no_digits ? flag_no_digits : 0u) |
@@ -158,7 +169,7 @@ enum record_flag : unsigned {
 
 // List-directed input: no scale factor, no implied decimals, an exponent may
 // be a bare sign.
-[[gnu::noinline]] real_conversion convert_long_text(const char* text, std::size_t length) {
+[[gnu::noinline]] stored_pattern convert_long_text(const char* text, std::size_t length) {
   return convert(parse_decimal(text, length, 0, 0, true), length);
 }
 
@@ -167,9 +178,10 @@ enum record_flag : unsigned {
 real_conversion decimal_to_real(const char* text, std::size_t length) {
   // Short texts, the common ones, take a reading that keeps the record in
   // registers; the others the full one. Either reads the text once.
-  if (is_short_text(text, length)) [[likely]]
-    return convert(parse_short_decimal(text, length, 0, 0, true), length);
-  return convert_long_text(text, length);
+  const stored_pattern result = is_short_text(text, length)
+                                    ? convert(parse_short_decimal(text, length, 0, 0, true), length)
+                                    : convert_long_text(text, length);
+  return std::bit_cast<real_conversion>(result);
 }
 
 }  // namespace edit
