@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -258,6 +259,27 @@ TEST(DecimalToReal, TextsAroundSixteenCharacters) {
       {"-0.000000000000001234", 0, 0xA6B1D690},
       {"12.34567890123456E5", 0, 0x4996B43F},
   });
+}
+
+TEST(DecimalToReal, ResultDoesNotDependOnTheRoundingMode) {
+  // Texts whose binary32 value is inexact: a conversion that used the
+  // floating-point unit would round them differently in another mode.
+  const char* const texts[] = {
+      "0.1", "2.5E-3", "-1.1", "3.14159", "1e-40", "16777217.5", "123456789012345678901"};
+  std::vector<std::uint32_t> nearest;
+  for (const char* t : texts) {
+    nearest.push_back(std::bit_cast<std::uint32_t>(
+        edit::decimal_to_real(t, std::char_traits<char>::length(t)).value));
+  }
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      const edit::real_conversion r =
+          edit::decimal_to_real(texts[i], std::char_traits<char>::length(texts[i]));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), nearest[i]) << texts[i] << " mode " << mode;
+    }
+    std::fesetround(FE_TONEAREST);
+  }
 }
 
 TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
