@@ -49,6 +49,20 @@ struct parsed_decimal {
                                                            int scale_factor, int implied_decimals,
                                                            bool implicit_exponent);
 
+// The same reading for a short text: fewer than `short_text_length`
+// characters, the first of them not a blank, tab, carriage return or line
+// feed. Such a text holds at most 19 digits, so its reading needs none of
+// the out-of-line parts and stays in registers.
+inline constexpr std::size_t short_text_length = 16;
+inline bool is_short_text(const char* text, std::size_t length) {
+  return length<short_text_length&& static_cast<unsigned char>(*text)> ' ';
+}
+[[gnu::always_inline]] inline parsed_decimal parse_short_decimal(const char* text,
+                                                                 std::size_t length,
+                                                                 int scale_factor,
+                                                                 int implied_decimals,
+                                                                 bool implicit_exponent);
+
 namespace parse_detail {
 
 inline bool is_digit(char c) {
@@ -73,27 +87,103 @@ inline bool eight_digits(std::uint64_t word) {
   return (((word & 0xF0F0F0F0F0F0F0F0u) |
            (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) == 0x3333333333333333u);
 }
-inline std::uint32_t value_of_eight(std::uint64_t word) {
+// The value of eight digits 0 to 9, one a byte, the first in the lowest.
+inline std::uint32_t value_of_eight_digits(std::uint64_t word) {
   constexpr std::uint64_t mask = 0x000000FF000000FFu;
   constexpr std::uint64_t mul1 = 100 + (1000000ull << 32);
   constexpr std::uint64_t mul2 = 1 + (10000ull << 32);
-  word -= 0x3030303030303030u;
   word = (word * 10) + (word >> 8);  // pairs
   return static_cast<std::uint32_t>(((word & mask) * mul1 + (((word >> 16) & mask) * mul2)) >> 32);
 }
+inline std::uint32_t value_of_eight(std::uint64_t word) {
+  return value_of_eight_digits(word - 0x3030303030303030u);
+}
 
-// The run of digits from p: their value accumulates in `value` (wrapping
-// past 19 digits, which the caller then takes again), eight at a time while
-// eight remain and are all digits. Never reads at or past `end`. Returns
-// where the run ends.
-inline const char* scan_digits(const char* p, const char* end, std::uint64_t& value) {
+// A run of digits from p: their value accumulated onto `value` (wrapping
+// past 19 digits, which the caller then takes again), and where the run
+// ends. Never reads at or past `end`.
+struct digit_run {
+  const char* end;
+  std::uint64_t value;
+};
+// Eight at a time while eight remain and are all digits; out of line, so that
+// short texts keep few registers live.
+// Where eight characters remain but not all are digits, the digits before
+// the first other character are valued together from the same word.
+[[gnu::noinline]] inline digit_run scan_long_digits(const char* p, const char* end,
+                                                    std::uint64_t value) {
   while (end - p >= 8) {
     const std::uint64_t word = load_eight(p);
-    if (!eight_digits(word)) break;
+    if (!eight_digits(word)) {
+      const std::uint64_t digits = word - 0x3030303030303030u;
+      // A byte that is not a digit has its top bit set here; bytes above
+      // the first such byte may be wrong (borrows and carries run upward).
+      const std::uint64_t not_digits =
+          ((word + 0x4646464646464646u) | digits) & 0x8080808080808080u;
+      const int count = std::countr_zero(not_digits) >> 3;  // 0 to 7
+      // The count digits, moved to the top bytes behind leading zeros.
+      const std::uint64_t run = count == 0 ? 0 : digits << ((8 - count) * 8);
+      constexpr std::uint32_t powers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      return {p + count, value * powers[count] + value_of_eight_digits(run)};
+    }
     value = value * 100000000u + value_of_eight(word);
     p += 8;
   }
   for (; p < end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return {p, value};
+}
+template <bool short_text>
+[[gnu::always_inline]] inline digit_run scan_digits(const char* p, const char* end,
+                                                    std::uint64_t value) {
+  if (!short_text && end - p >= 8) [[unlikely]]
+    return scan_long_digits(p, end, value);
+  for (; short_text || p < end; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  return {p, value};
+}
+
+// A short text of 1 to 15 characters into `window` (16 bytes), the bytes
+// after it zero, read without touching anything past its end: overlapping
+// 8-byte or 4-byte pieces, or the first, middle and last characters.
+inline void load_short_text(const char* text, std::size_t length, char* window) {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  if (length >= 8) {
+    low = load_eight(text);
+    // The last eight characters, moved down so that character 8 comes first
+    // (in two steps: the shift is 8 to 64 bits).
+    high = (load_eight(text + length - 8) >> ((15 - length) * 8)) >> 8;
+  } else if (length >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + length - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      first = __builtin_bswap32(first);
+      last = __builtin_bswap32(last);
+    }
+    low = first | (std::uint64_t{last} << ((length - 4) * 8));
+  } else {
+    const std::size_t middle = length / 2;
+    low = std::uint64_t{static_cast<unsigned char>(text[0])} |
+          (std::uint64_t{static_cast<unsigned char>(text[middle])} << (middle * 8)) |
+          (std::uint64_t{static_cast<unsigned char>(text[length - 1])} << ((length - 1) * 8));
+  }
+  if constexpr (std::endian::native == std::endian::big) {
+    low = __builtin_bswap64(low);
+    high = __builtin_bswap64(high);
+  }
+  std::memcpy(window, &low, 8);
+  std::memcpy(window + 8, &high, 8);
+}
+
+// Blanks, tabs, carriage returns and line feeds from p (which a
+// list-directed value never holds): where they end.
+[[gnu::noinline]] inline const char* skip_spaces(const char* p, const char* end) {
+  while (p < end && is_skipped_space(*p)) ++p;
   return p;
 }
 
@@ -148,20 +238,36 @@ struct split_digits {
 // The states of the reading machine follow each other down the function: the
 // mantissa (start, after sign, point first, leading zeros, integer digits,
 // fraction digits), then the exponent (exponent letter or sign exponent,
-// exponent sign, exponent zeros, exponent digits).
-[[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length,
-                                                           int scale_factor, int implied_decimals,
-                                                           bool implicit_exponent) {
-  using namespace parse_detail;
+// exponent sign, exponent zeros, exponent digits). Few values stay live, so
+// that the common short texts run in registers: the digit runs are found
+// again from where the digits start and the position of the point. A short
+// text (see parse_short_decimal) leaves out the parts it cannot need.
+namespace parse_detail {
+template <bool short_text>
+[[gnu::always_inline]] inline parsed_decimal read_decimal(const char* text, std::size_t length,
+                                                          int scale_factor, int implied_decimals,
+                                                          bool implicit_exponent) {
   parsed_decimal result;
+  // A short text is read from a copy with a zero byte after it, which ends
+  // every state as the end of the text does: no reading step then needs to
+  // test for the end.
+  char window[short_text_length];
+  if constexpr (short_text) {
+    load_short_text(text, length, window);
+    text = window;
+  }
   const char* p = text;
   const char* const end = text + length;
-  if (p == end || is_skipped_space(*p)) {
-    while (p < end && is_skipped_space(*p)) ++p;
-    if (p == end) {
-      result.no_digits = true;
-      result.end = length;
-      return result;
+  // Whether p is before the end (always, for a short text: see window).
+  const auto in_text = [end](const char* at) { return short_text || at < end; };
+  if constexpr (!short_text) {
+    if (p == end || static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
+      p = skip_spaces(p, end);
+      if (p == end) {
+        result.no_digits = true;
+        result.end = length;
+        return result;
+      }
     }
   }
   const char* mark = p;
@@ -173,19 +279,19 @@ struct split_digits {
 
   // The digits' value accumulates as they are read; it is exact for up to
   // 19 digits, leading zeros included. Longer runs are split afterwards.
-  std::uint64_t value = 0;
-  const char* const integer_from = p;
-  p = scan_digits(p, end, value);
-  const char* const integer_end = p;
-  const char* fraction_from = p;
-  if (p < end && *p == '.') {
-    fraction_from = ++p;
-    p = scan_digits(p, end, value);
+  const char* const digits_from = p;
+  digit_run run = scan_digits<short_text>(p, end, 0);
+  const std::int64_t integer_count = run.end - digits_from;
+  std::int64_t fraction_count = 0;
+  const bool point_seen = in_text(run.end) && *run.end == '.';
+  if (point_seen) {
+    const char* const fraction_from = run.end + 1;
+    run = scan_digits<short_text>(fraction_from, end, run.value);
+    fraction_count = run.end - fraction_from;
   }
-  const char* const fraction_end = p;
-  const bool point_seen = fraction_from != integer_end;
-  const std::int64_t digit_count = (integer_end - integer_from) + (fraction_end - fraction_from);
-  if (digit_count == 0) {  // a sign or a point without a digit goes back to the mark
+  p = run.end;
+  const std::int64_t digit_count = integer_count + fraction_count;
+  if (digit_count == 0) [[unlikely]] {  // a sign or a point without a digit goes back to the mark
     result.no_digits = true;
     result.end = static_cast<std::size_t>(mark - text);
     return result;
@@ -201,13 +307,13 @@ struct split_digits {
     if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
       mark = p;
       ++p;
-      if (letter && p < end && (*p == '+' || *p == '-')) ++p;
+      if (letter && in_text(p) && (*p == '+' || *p == '-')) ++p;
       const bool exponent_negative = p[-1] == '-';
-      if (p < end && is_digit(*p)) {
+      if (in_text(p) && is_digit(*p)) {
         exponent_given = true;
         // Once the value passes the limit it stays at the limit plus one
         // whatever digits follow.
-        for (; p < end && is_digit(*p); ++p) {
+        for (; in_text(p) && is_digit(*p); ++p) {
           exponent_value = exponent_value * 10 + (*p - '0');
           if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }
@@ -223,12 +329,14 @@ struct split_digits {
   // any range decision (an exponent pushed past a limit by them belongs to a
   // value that overflows or vanishes anyway).
   std::int64_t place;  // of the last stored digit
-  if (digit_count <= leading_word_digits) {
-    result.leading = value;
-    place = -(fraction_end - fraction_from);
+  if (short_text || digit_count <= leading_word_digits) [[likely]] {
+    result.leading = run.value;
+    place = -fraction_count;
   } else {
+    const char* const integer_end = digits_from + integer_count;
+    const char* const fraction_from = integer_end + (point_seen ? 1 : 0);
     const split_digits split =
-        split_long_digits(integer_from, integer_end, fraction_from, fraction_end);
+        split_long_digits(digits_from, integer_end, fraction_from, fraction_from + fraction_count);
     result.leading = split.leading;
     result.trailing = split.trailing;
     result.trailing_count = split.trailing_count;
@@ -241,7 +349,7 @@ struct split_digits {
   result.exponent = exponent;
   // Up to 19 digits without an exponent, scale factor or implied decimals
   // stay far inside the limits.
-  if (exponent_given || digit_count > leading_word_digits || scale_factor != 0 ||
+  if (exponent_given || (!short_text && digit_count > leading_word_digits) || scale_factor != 0 ||
       implied_decimals != 0) {
     if (exponent > decimal_exponent_limit) result.overflow = true;
     if (exponent < -decimal_exponent_limit) {
@@ -252,6 +360,19 @@ struct split_digits {
     }
   }
   return result;
+}
+}  // namespace parse_detail
+
+inline parsed_decimal parse_decimal(const char* text, std::size_t length, int scale_factor,
+                                    int implied_decimals, bool implicit_exponent) {
+  return parse_detail::read_decimal<false>(text, length, scale_factor, implied_decimals,
+                                           implicit_exponent);
+}
+
+inline parsed_decimal parse_short_decimal(const char* text, std::size_t length, int scale_factor,
+                                          int implied_decimals, bool implicit_exponent) {
+  return parse_detail::read_decimal<true>(text, length, scale_factor, implied_decimals,
+                                          implicit_exponent);
 }
 
 }  // namespace edit

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -163,6 +164,11 @@ TEST(DecimalToReal, DoubleRoundingTiesGoTowardZero) {
       {"1.00000005960464477539063", 0, 0x3F800000},  // above it, within half a binary64 unit
       {"1.00000005960464488641292", 0, 0x3F800000},  // below the binary64 midpoint above the tie
       {"1.0000000596046449", 0, 0x3F800001},
+      // 2^24 + 1 is a binary32 midpoint; 10^-9 above it is within half a
+      // binary64 unit (2^-29) and lands on it, 2 * 10^-9 is beyond.
+      {"16777217.000000001", 0, 0x4B800000},
+      {"16777217.000000002", 0, 0x4B800001},
+      {"16777216.999999999", 0, 0x4B800000},
   });
 }
 
@@ -214,6 +220,66 @@ TEST(DecimalToReal, TextIsBoundedByItsLength) {
   const edit::real_conversion r = edit::decimal_to_real(text, 2);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), 0x41400000u);  // 12
+}
+
+TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
+  // Short texts are read from a copy that ends in a zero byte; one inside
+  // the text must still end the number before the end of the text.
+  const std::string texts[] = {std::string("1\0", 2),  std::string("1E\0", 3),
+                               std::string("2.\0", 3), std::string("-\0", 2),
+                               std::string("\0", 1),   std::string("12345\0", 6)};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(edit::decimal_to_real(text.data(), text.size()).error, edit::invalid_real)
+        << text.size() << " characters";
+  }
+}
+
+TEST(DecimalToReal, TextsAroundSixteenCharacters) {
+  // Texts of up to fifteen characters and longer ones are read apart; the
+  // short reading takes the eight-byte pieces from 8 characters on.
+  expect_conversion({
+      {"1234567", 0, 0x4996B438},
+      {"12345678", 0, 0x4B3C614E},
+      {"1.25E-10", 0, 0x2F09705F},
+      {"123456789012345", 0, 0x56E0910C},
+      {"1234567890123456", 0, 0x588C5AA8},
+      {"1.234567890E-10", 0, 0x2F07BDFF},
+      {"1.2345678901E-10", 0, 0x2F07BDFF},
+      {"-1234567.890123", 0, 0xC996B43F},
+      {"-1234567.8901234", 0, 0xC996B43F},
+      {"9.99999999E+38", 6104, 0},
+      {"9.999999999E+38", 6104, 0},
+      {"1E+3000", 6102, 0},
+      {"7.5E+10X", 6103, 0},
+      {"1.23456789E+10X", 6103, 0},
+      {"1.234567891E+1X", 6103, 0},
+      // Longer texts: runs of digits that end inside eight characters.
+      {"1234567.890123456789", 0, 0x4996B43F},
+      {".12345678901234567", 0, 0x3DFCD6EA},
+      {"-0.000000000000001234", 0, 0xA6B1D690},
+      {"12.34567890123456E5", 0, 0x4996B43F},
+  });
+}
+
+TEST(DecimalToReal, ResultDoesNotDependOnTheRoundingMode) {
+  // Texts whose binary32 value is inexact: a conversion that used the
+  // floating-point unit would round them differently in another mode.
+  const char* const texts[] = {
+      "0.1", "2.5E-3", "-1.1", "3.14159", "1e-40", "16777217.5", "123456789012345678901"};
+  std::vector<std::uint32_t> nearest;
+  for (const char* t : texts) {
+    nearest.push_back(std::bit_cast<std::uint32_t>(
+        edit::decimal_to_real(t, std::char_traits<char>::length(t)).value));
+  }
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      const edit::real_conversion r =
+          edit::decimal_to_real(texts[i], std::char_traits<char>::length(texts[i]));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), nearest[i]) << texts[i] << " mode " << mode;
+    }
+    std::fesetround(FE_TONEAREST);
+  }
 }
 
 TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
