@@ -275,6 +275,8 @@ void skip_blank_run(unit_record& unit) {
   // Sixteen at a time, as one vector of the compiler's (one SSE2 register on
   // x86): lanes are all ones where the test holds.
   using bytes16 = unsigned char __attribute__((vector_size(16)));
+  // At a terminal an LF is not skipped: the LF lanes then test for a blank
+  // again, and what they find is not taken for a record end.
   const unsigned char line_end_byte = redirected ? '\n' : ' ';
   while (end - p >= 16) {
     bytes16 x;
