@@ -57,7 +57,10 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
       finish_at_record_end(unit);
       // Inside a quoted string or a pair the value goes on in the next record.
       if (s.scan_mode != scan_mode_kind::plain) continue;
-      if (nothing && s.pending_repeats == 0) continue;  // like a leading blank
+      if (nothing && s.pending_repeats == 0) {  // like a leading blank
+        skip_blank_run(unit);
+        continue;
+      }
       s.ended_by_record_end = true;
       return ' ';
     }
@@ -85,6 +88,10 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
     switch (c) {
       case ' ':
       case '\t':
+        if (nothing && s.pending_repeats == 0 && s.scan_mode == scan_mode_kind::plain) {
+          skip_blank_run(unit);
+          continue;
+        }
         if ((nothing && s.pending_repeats == 0) || s.scan_mode == scan_mode_kind::parenthesised) {
           continue;
         }

@@ -4,6 +4,8 @@
 // file, bytes unchanged.
 #include "rtio/record_transport.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "edit/error_numbers.h"
@@ -81,6 +83,21 @@ long read_chunk(unit_record& unit) {
   return got.count;
 }
 
+// Byte-parallel tests on eight bytes held in one word, the first byte in the
+// low bits.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t low_bits = 0x7f7f7f7f7f7f7f7fu;
+constexpr std::uint64_t high_bits = ~low_bits;
+
+constexpr std::uint64_t all_bytes(unsigned char c) {
+  return 0x0101010101010101u * c;
+}
+
+// The high bit of each byte that is not zero, and no other bit.
+constexpr std::uint64_t nonzero_bytes(std::uint64_t x) {
+  return (((x & low_bits) + low_bits) | x) & high_bits;
+}
+
 bool ends_terminal_line(unsigned char c, bool raw) {
   return c == '\n' || (raw && c == '\r');
 }
@@ -123,7 +140,9 @@ void check_redirected_chunk(unit_record& unit, long n) {
   }
 }
 
-unsigned char refill(unit_record& unit) {
+}  // namespace
+
+unsigned char refill_input_record(unit_record& unit) {
   const long n = read_chunk(unit);
   unit.position = 0;
   unit.last_index = static_cast<int>(n) - 1;
@@ -145,8 +164,6 @@ unsigned char refill(unit_record& unit) {
   unit.position = 1;
   return unit.buffer[0];
 }
-
-}  // namespace
 
 terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
   const bool raw = rt::process_globals().kinds[handle] == platform::descriptor_kind::raw_terminal;
@@ -245,13 +262,73 @@ void open_input_record(unit_record& unit) {
   unit.clear(record_begun);
 }
 
-unsigned char next_input_char(unit_record& unit) {
-  if (unit.position > unit.last_index) return refill(unit);
-  return unit.buffer[unit.position++];
-}
-
-void step_back_input(unit_record& unit) {
-  --unit.position;
+void skip_blank_run(unit_record& unit) {
+  const bool redirected = !rt::is_character_device(0);
+  const unsigned char* const b = unit.buffer;
+  const int end = unit.last_index + 1;
+  int p = unit.position;
+  // Eight bytes at a time while all of them are blanks, tabs or (redirected)
+  // LFs; the byte loop below takes the rest.
+  const std::uint64_t not_lf_mask = redirected ? 0 : high_bits;
+  std::uint64_t lfs_seen = 0;
+#if defined(__GNUC__)
+  // Sixteen at a time, as one vector of the compiler's (one SSE2 register on
+  // x86): lanes are all ones where the test holds.
+  using bytes16 = unsigned char __attribute__((vector_size(16)));
+  // At a terminal an LF is not skipped: the LF lanes then test for a blank
+  // again, and what they find is not taken for a record end.
+  const unsigned char line_end_byte = redirected ? '\n' : ' ';
+  while (end - p >= 16) {
+    bytes16 x;
+    std::memcpy(&x, b + p, sizeof x);
+    const auto lfs = x == line_end_byte;
+    const auto skippable = (x == ' ') | (x == '\t') | lfs;
+    std::uint64_t all[2];
+    std::uint64_t lf_lanes[2];
+    std::memcpy(all, &skippable, sizeof all);
+    std::memcpy(lf_lanes, &lfs, sizeof lf_lanes);
+    if ((all[0] & all[1]) != ~std::uint64_t{0}) break;  // the word loop finds which
+    lfs_seen |= (lf_lanes[0] | lf_lanes[1]) & high_bits;
+    p += 16;
+  }
+#endif
+  while (end - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, b + p, sizeof x);
+    const std::uint64_t not_lf = nonzero_bytes(x ^ all_bytes('\n'));
+    const std::uint64_t other = nonzero_bytes(x ^ all_bytes(' ')) &
+                                nonzero_bytes(x ^ all_bytes('\t')) & (not_lf | not_lf_mask);
+    if (other != 0) {
+      // The bytes in front of the first other one (the low ones) are skipped.
+      const int skipped = std::countr_zero(other) / 8;
+      lfs_seen |= ~not_lf & high_bits & ((std::uint64_t{1} << (skipped * 8)) - 1);
+      p += skipped;
+      break;
+    }
+    lfs_seen |= ~not_lf & high_bits;
+    p += 8;
+  }
+  bool record_ended = redirected && lfs_seen != 0;
+  while (p < end) {
+    const unsigned char c = b[p];
+    if (c == ' ' || c == '\t') {
+      ++p;
+      continue;
+    }
+    if (!redirected) break;
+    if (c == '\n') {
+      ++p;
+      record_ended = true;
+      continue;
+    }
+    if (c != '\r') break;
+    const void* lf = std::memchr(b + p, '\n', static_cast<std::size_t>(end - p));
+    if (lf == nullptr) break;
+    p = static_cast<int>(static_cast<const unsigned char*>(lf) - b) + 1;
+    record_ended = true;
+  }
+  unit.position = p;
+  if (record_ended) unit.clear(line_end_owed);
 }
 
 void end_input_record(unit_record& unit) {
@@ -263,7 +340,20 @@ void end_input_record(unit_record& unit) {
     unit.last_index = -1;
   } else {
     // A file or pipe: skip through the next LF; the following lines stay.
-    while (next_input_char(unit) != '\n') {
+    // The buffer is searched for it, and refilled only when it holds none, as
+    // reading byte by byte would refill it.
+    for (;;) {
+      const int left = unit.last_index + 1 - unit.position;
+      if (left > 0) {
+        const unsigned char* from = unit.buffer + unit.position;
+        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(left));
+        if (lf != nullptr) {
+          unit.position += static_cast<int>(static_cast<const unsigned char*>(lf) - from) + 1;
+          break;
+        }
+        unit.position = unit.last_index + 1;
+      }
+      if (next_input_char(unit) == '\n') break;
     }
   }
   unit.clear(line_end_owed);

@@ -33,12 +33,30 @@ void write_owed_line_end(unit_record& unit);
 // line starts below the prompt, and the buffer is marked empty.
 void open_input_record(unit_record& unit);
 
+// Refills the buffer from standard input and returns its first byte; raises
+// 6500, 6501 and 6407. next_input_char calls it when the buffer is exhausted.
+unsigned char refill_input_record(unit_record& unit);
+
 // The next byte of the current input record, refilling the buffer from
 // standard input when it is exhausted; raises 6500, 6501 and 6407.
-unsigned char next_input_char(unit_record& unit);
+inline unsigned char next_input_char(unit_record& unit) {
+  if (unit.position > unit.last_index) [[unlikely]]
+    return refill_input_record(unit);
+  return unit.buffer[unit.position++];
+}
 
 // Steps back onto the byte last read, so that it is read again.
-void step_back_input(unit_record& unit);
+inline void step_back_input(unit_record& unit) {
+  --unit.position;
+}
+
+// Skips, within the bytes already in the buffer, what a value may be preceded
+// by: blanks and tabs, and, when standard input is redirected, whole records
+// ended as end_input_record ends them (an LF, or a CR and the rest of its line
+// up to its LF). It stops before any other byte, before a CR whose LF is not
+// in the buffer, and at the end of the buffer; it never reads. The same bytes
+// are consumed, and the same records ended, as by reading them one at a time.
+void skip_blank_run(unit_record& unit);
 
 // Ends the input record: on a terminal the rest of the buffer is discarded
 // (a line is read and dropped when none was read yet); redirected, input is

@@ -194,6 +194,53 @@ TEST(ListReadValues, Pipe) {
   for (const value_case& c : value_cases) check_values(c, input_mode::pipe);
 }
 
+// Runs of blanks, tabs and empty records before a value, and long rests of a
+// record after the third, redirected: runs of every length up to past two
+// buffers, so that they start, end and cross a buffer end at every offset.
+// A record that begins with a CR is dropped through its LF, values and all.
+// A run is its unit repeated to at least the length.
+TEST(ListReadValues, LongRunsAroundValuesRedirected) {
+  const auto repeated = [](const std::string& unit, std::size_t length) {
+    std::string run;
+    while (run.size() < length) run += unit;
+    return run;
+  };
+  // Built with append, against a false -Wrestrict of GCC 12 on operator+.
+  const auto joined = [](std::initializer_list<std::string> parts) {
+    std::string all;
+    for (const std::string& part : parts) all.append(part);
+    return all;
+  };
+  const float first_values[3] = {3, 4, 90};
+  const float second_values[3] = {5, 6, 7};
+  for (input_mode mode : {input_mode::file, input_mode::pipe}) {
+    for (std::size_t n = 0; n <= 300; ++n) {
+      const std::vector<std::pair<std::string, std::vector<std::string>>> inputs = {
+          {"blanks", {joined({repeated(" ", n), "3,4,90\n5 6 7\n"})}},
+          {"blanks and tabs", {joined({repeated("\t ", n), "3,4,90\n5 6 7\n"})}},
+          {"empty lines", {joined({repeated("\n", n), "3,4,90\n5 6 7\n"})}},
+          {"blanks and empty lines", {joined({repeated(" \n\t", n), "3,4,90\n5 6 7\n"})}},
+          {"CR after blanks", {joined({repeated(" ", n), "\r8 8 8\n3,4,90\n5 6 7\n"})}},
+          {"CR lines", {joined({repeated("\r8\n\n", n), "3,4,90\n5 6 7\n"})}},
+          {"between values", {joined({"3", repeated(" \n", n), ",4,90\n5 6 7\n"})}},
+          {"tail", {joined({"3,4,90", repeated(" 1", n), "\n5 6 7\n"})}},
+          {"tail over CR", {joined({"3,4,90", repeated(" \r", n), "\n5 6 7\n"})}},
+      };
+      for (const auto& [name, lines] : inputs) {
+        SCOPED_TRACE(std::string(name) + ", " + std::to_string(n) + " bytes, at " +
+                     mode_name(mode));
+        const run_outcome r = run_two_statements(mode, lines);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_EQ(first[i], first_values[i]) << "first item " << i;
+          EXPECT_EQ(second[i], second_values[i]) << "second item " << i;
+        }
+      }
+    }
+  }
+}
+
 // Value texts: 260 characters are read, a longer run is refused as an
 // invalid number as soon as it passes 260, even when an asterisk would
 // follow (only redirected input carries lines this long).

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Scanning benchmark: the program against the read floor (the same 132-byte
+# reads of the same file, nothing else) on large redirected inputs, each
+# followed by the rest of the dialogue. Runs alternate; the ratio is of the
+# median wall times. Usage: bench/scan_bench.sh [BUILD-DIR] [RUNS] [SIZES...]
+#   blank-lines  SIZE LFs, then "3,4,90"
+#   blanks       SIZE blanks on one line, then "3,4,90"
+#   tail         "3,4,90" and a tail of " 1" up to SIZE bytes on the same line
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/release}
+runs=${2:-11}
+shift $(($# < 2 ? $# : 2))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(20000000 100000000)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+make_input() {  # KIND SIZE FILE
+  case $1 in
+    blank-lines) head -c "$2" /dev/zero | tr '\0' '\n' >"$3"; printf '3,4,90\n' >>"$3" ;;
+    blanks) head -c "$2" /dev/zero | tr '\0' ' ' >"$3"; printf '3,4,90\n' >>"$3" ;;
+    tail) { printf '3,4,90'; head -c "$((($2 - 6) / 2))" /dev/zero | tr '\0' '\n' | sed 's/^/ 1/' | tr -d '\n'; printf '\n'; } >"$3" ;;
+  esac
+  printf '2,3,60\n\n' >>"$3"
+}
+
+for size in "${sizes[@]}"; do
+  for kind in blank-lines blanks tail; do
+    input=$work/input
+    make_input "$kind" "$size" "$input"
+    echo "== $kind, $(stat -c %s "$input") bytes"
+    if [ -z "${SCAN_BENCH_NO_STRACE:-}" ] && [ "$size" = "${sizes[0]}" ] && command -v strace >/dev/null 2>&1; then
+      for program in "$build/alan_hesabi" "$build/bench/floor_reads"; do
+        reads=$(strace -f -e trace=read -e signal=none -o "$work/trace" "$program" <"$input" >/dev/null 2>&1;
+                grep -c 'read(0,' "$work/trace")
+        echo "reads of standard input by $(basename "$program"): $reads"
+      done
+    fi
+    "$build/bench/process_timer" "$runs" "$input" "$build/alan_hesabi" "$build/bench/floor_reads"
+  done
+done
