@@ -25,105 +25,118 @@ out="$work/out" err="$work/err"
 program_w="Z:${program//\//\\}"
 launch() { "$wine_run" "$helpers/launch.exe" "$@"; }
 
-case "$name" in
-  dialogue_crlf_file | one_character_reply | overflow_first_area | \
-    overflow_second_area | invalid_input | empty_input | ctrl_z_in_file | repeat_counts_and_nulls)
-    "$wine_run" "$program" <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  dialogue_crlf_pipe | six_numbers_only | dialogue_lf_pipe)
-    cat "$input" | "$wine_run" "$program" 2>"$err" | cat >"$out"
-    status=${PIPESTATUS[1]}
-    ;;
-  null_device_input)
-    "$wine_run" "$program" </dev/null >"$out" 2>"$err"
-    status=$?
-    ;;
-  stdin_directory)
-    "$wine_run" "$program" <"$work/cwd/empty" >"$out" 2>"$err"
-    status=$?
-    ;;
-  stdin_closed)
-    "$wine_run" "$program" <&- >"$out" 2>"$err"
-    status=$?
-    ;;
-  stdout_closed)
-    "$wine_run" "$program" <"$input" >&- 2>"$err"
-    status=$?
-    ;;
-  stdout_disk_full)
-    "$wine_run" "$program" <"$input" >/dev/full 2>"$err"
-    status=$?
-    ;;
-  stdout_reader_gone)
-    # The reader takes 10 bytes and goes; the program runs on to its end.
-    "$wine_run" "$program" <"$input" 2>"$err" | head -c 10 >"$out"
-    status=${PIPESTATUS[0]}
-    ;;
-  stdout_read_only)
-    printf 'x\r\n' >"$work/read_only"
-    launch --stdout-read-only "$(windows_path "$work")\\read_only" -- "$program_w" <"$input" 2>"$err"
-    status=$?
-    cmp -s "$work/read_only" <(printf 'x\r\n') || { echo "the read-only file was changed"; exit 1; }
-    ;;
-  command_through_cmd)
-    # The interpreter that Wine names in COMSPEC, cmd.exe, runs the reply.
-    "$wine_run" "$program" <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  unix_comspec_is_not_seen)
-    # Wine gives Windows programs its own COMSPEC, cmd.exe, whatever the
-    # environment of the Unix parent holds.
-    COMSPEC="$(windows_path "$work/cwd")\\rec.exe" "$wine_run" "$program" <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  comspec_bare_name_extension_search)
-    launch --set COMSPEC=rec --cd "$(windows_path "$work/cwd")" -- "$program_w" <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  comspec_relative_with_extension)
-    launch --set 'COMSPEC=sub\rec.exe' --cd "$(windows_path "$work/cwd")" -- "$program_w" \
-      <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  comspec_missing_falls_back_to_current_directory)
-    cp "$helpers/record_command_line.exe" "$work/cwd/cmd.exe"
-    launch --set COMSPEC=nothere.exe --cd "$(windows_path "$work/cwd")" -- "$program_w" \
-      <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  comspec_unset_path_search)
-    launch --unset COMSPEC --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
-      --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  comspec_not_searched_along_path)
-    # COMSPEC=rec is not found in the current directory; bin\rec.exe on
-    # PATH is not taken for it, and cmd.exe is then found along PATH.
-    launch --set COMSPEC=rec --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
-      --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  comspec_batch_file_not_started)
-    # Wine starts a batch file through the interpreter that COMSPEC names, so
-    # a batch file named by COMSPEC itself fails to start, for a reason other
-    # than a missing file: nothing runs and no other interpreter is tried.
-    printf '@echo off\r\necho %%*> "%%~dp0arguments.txt"\r\n' >"$work/cwd/rec.bat"
-    launch --set 'COMSPEC=rec.bat' --cd "$(windows_path "$work/cwd")" -- "$program_w" \
-      <"$input" >"$out" 2>"$err"
-    status=$?
-    [ ! -e "$work/cwd/arguments.txt" ] || { echo "the batch file ran"; exit 1; }
-    ;;
-  comspec_unset_system_cmd)
-    launch --unset COMSPEC --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" \
-      <"$input" >"$out" 2>"$err"
-    status=$?
-    ;;
-  *)
-    echo "no such case: $name"
-    exit 1
-    ;;
-esac
+# Runs the case once, setting `status`.
+run_case() {
+  case "$name" in
+    dialogue_crlf_file | one_character_reply | overflow_first_area | \
+      overflow_second_area | invalid_input | empty_input | ctrl_z_in_file | repeat_counts_and_nulls)
+      "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    dialogue_crlf_pipe | six_numbers_only | dialogue_lf_pipe)
+      cat "$input" | "$wine_run" "$program" 2>"$err" | cat >"$out"
+      status=${PIPESTATUS[1]}
+      ;;
+    null_device_input)
+      "$wine_run" "$program" </dev/null >"$out" 2>"$err"
+      status=$?
+      ;;
+    stdin_directory)
+      "$wine_run" "$program" <"$work/cwd/empty" >"$out" 2>"$err"
+      status=$?
+      ;;
+    stdin_closed)
+      "$wine_run" "$program" <&- >"$out" 2>"$err"
+      status=$?
+      ;;
+    stdout_closed)
+      "$wine_run" "$program" <"$input" >&- 2>"$err"
+      status=$?
+      ;;
+    stdout_disk_full)
+      "$wine_run" "$program" <"$input" >/dev/full 2>"$err"
+      status=$?
+      ;;
+    stdout_reader_gone)
+      # The reader takes 10 bytes and goes; the program runs on to its end.
+      "$wine_run" "$program" <"$input" 2>"$err" | head -c 10 >"$out"
+      status=${PIPESTATUS[0]}
+      ;;
+    stdout_read_only)
+      printf 'x\r\n' >"$work/read_only"
+      launch --stdout-read-only "$(windows_path "$work")\\read_only" -- "$program_w" <"$input" 2>"$err"
+      status=$?
+      cmp -s "$work/read_only" <(printf 'x\r\n') || { echo "the read-only file was changed"; exit 1; }
+      ;;
+    command_through_cmd)
+      # The interpreter that Wine names in COMSPEC, cmd.exe, runs the reply.
+      "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    unix_comspec_is_not_seen)
+      # Wine gives Windows programs its own COMSPEC, cmd.exe, whatever the
+      # environment of the Unix parent holds.
+      COMSPEC="$(windows_path "$work/cwd")\\rec.exe" "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    comspec_bare_name_extension_search)
+      launch --set COMSPEC=rec --cd "$(windows_path "$work/cwd")" -- "$program_w" <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    comspec_relative_with_extension)
+      launch --set 'COMSPEC=sub\rec.exe' --cd "$(windows_path "$work/cwd")" -- "$program_w" \
+        <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    comspec_missing_falls_back_to_current_directory)
+      cp "$helpers/record_command_line.exe" "$work/cwd/cmd.exe"
+      launch --set COMSPEC=nothere.exe --cd "$(windows_path "$work/cwd")" -- "$program_w" \
+        <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    comspec_unset_path_search)
+      launch --unset COMSPEC --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
+        --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    comspec_not_searched_along_path)
+      # COMSPEC=rec is not found in the current directory; bin\rec.exe on
+      # PATH is not taken for it, and cmd.exe is then found along PATH.
+      launch --set COMSPEC=rec --set "PATH=$(windows_path "$work/cwd/bin");C:\\windows\\system32" \
+        --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    comspec_batch_file_not_started)
+      # Wine starts a batch file through the interpreter that COMSPEC names, so
+      # a batch file named by COMSPEC itself fails to start, for a reason other
+      # than a missing file: nothing runs and no other interpreter is tried.
+      printf '@echo off\r\necho %%*> "%%~dp0arguments.txt"\r\n' >"$work/cwd/rec.bat"
+      launch --set 'COMSPEC=rec.bat' --cd "$(windows_path "$work/cwd")" -- "$program_w" \
+        <"$input" >"$out" 2>"$err"
+      status=$?
+      [ ! -e "$work/cwd/arguments.txt" ] || { echo "the batch file ran"; exit 1; }
+      ;;
+    comspec_unset_system_cmd)
+      launch --unset COMSPEC --cd "$(windows_path "$work/cwd/empty")" -- "$program_w" \
+        <"$input" >"$out" 2>"$err"
+      status=$?
+      ;;
+    *)
+      echo "no such case: $name"
+      exit 1
+      ;;
+  esac
+}
+
+# Wine itself now and then fails to load a program it was given, under load
+# on a new prefix, and then prints that it could find no application for the
+# file. The program never prints that, so such a run is tried again, twice
+# at most; any other outcome is compared as it is.
+for attempt in 1 2 3; do
+  run_case
+  if ! grep -qs 'ShellExecuteEx failed' "$out" "$err"; then break; fi
+  echo "$name: Wine did not load the program (attempt $attempt)"
+done
 
 failed=0
 compare() {  # what, got, expected file
@@ -136,5 +149,6 @@ compare() {  # what, got, expected file
 }
 [ -f "$data/$name.out" ] && compare "standard output" "$out" "$data/$name.out"
 compare "standard error" "$err" "$data/$name.err"
-compare "exit status" <(echo "$status") "$data/$name.status"
+echo "$status" >"$work/status"
+compare "exit status" "$work/status" "$data/$name.status"
 exit $failed
