@@ -68,12 +68,13 @@ long read_pipe_line(unit_record& unit) {
 }
 
 // Reads one chunk of standard input into the buffer; the count, 0 at the end
-// of input or -1 on a read failure.
-long read_chunk(unit_record& unit) {
+// of input or -1 on a read failure. `terminal`: standard input is a
+// character device.
+long read_chunk(unit_record& unit, bool terminal) {
   if (rt::process_globals().kinds[0] == platform::descriptor_kind::pipe) {
     return read_pipe_line(unit);
   }
-  if (rt::is_character_device(0)) {
+  if (terminal) {
     return read_terminal_line(unit.handle, unit.buffer, unit.buffer_size).count;
   }
   const platform::transfer_result got =
@@ -143,7 +144,8 @@ void check_redirected_chunk(unit_record& unit, long n) {
 }  // namespace
 
 unsigned char refill_input_record(unit_record& unit) {
-  const long n = read_chunk(unit);
+  const bool terminal = rt::is_character_device(0);
+  const long n = read_chunk(unit, terminal);
   unit.position = 0;
   unit.last_index = static_cast<int>(n) - 1;
   if (n == 0) rt::raise_in_statement(edit::end_of_file_encountered);
@@ -156,7 +158,7 @@ unsigned char refill_input_record(unit_record& unit) {
     unit.buffer[n] = '\n';
     unit.last_index = static_cast<int>(n);
   }
-  if (rt::is_character_device(0)) {
+  if (terminal) {
     check_terminal_line(unit, n);
   } else {
     check_redirected_chunk(unit, n);
