@@ -75,17 +75,13 @@ inline bool is_skipped_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Eight characters at once (little-endian words): whether all are digits,
-// and their value.
+// Eight characters at once, the first in the lowest byte, and their value
+// when all are digits.
 inline std::uint64_t load_eight(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, 8);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
-}
-inline bool eight_digits(std::uint64_t word) {
-  return (((word & 0xF0F0F0F0F0F0F0F0u) |
-           (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) == 0x3333333333333333u);
 }
 // The value of eight digits 0 to 9, one a byte, the first in the lowest.
 inline std::uint32_t value_of_eight_digits(std::uint64_t word) {
@@ -98,6 +94,9 @@ inline std::uint32_t value_of_eight_digits(std::uint64_t word) {
 inline std::uint32_t value_of_eight(std::uint64_t word) {
   return value_of_eight_digits(word - 0x3030303030303030u);
 }
+
+inline constexpr std::uint64_t small_powers_of_ten_64[8] = {1,      10,      100,     1000,
+                                                           10000,  100000,  1000000, 10000000};
 
 // A run of digits from p: their value accumulated onto `value` (wrapping
 // past 19 digits, which the caller then takes again), and where the run
@@ -114,19 +113,20 @@ struct digit_run {
                                                     std::uint64_t value) {
   while (end - p >= 8) {
     const std::uint64_t word = load_eight(p);
-    if (!eight_digits(word)) {
-      const std::uint64_t digits = word - 0x3030303030303030u;
-      // A byte that is not a digit has its top bit set here; bytes above
-      // the first such byte may be wrong (borrows and carries run upward).
-      const std::uint64_t not_digits =
-          ((word + 0x4646464646464646u) | digits) & 0x8080808080808080u;
+    const std::uint64_t digits = word - 0x3030303030303030u;
+    // The first byte that is not a digit has its top bit set here, and no
+    // byte below it does; bytes above it may be wrong (borrows and carries
+    // run upward). Eight digits leave every top bit clear.
+    const std::uint64_t not_digits =
+        ((word + 0x4646464646464646u) | digits) & 0x8080808080808080u;
+    if (not_digits != 0) {
       const int count = std::countr_zero(not_digits) >> 3;  // 0 to 7
-      // The count digits, moved to the top bytes behind leading zeros.
-      const std::uint64_t run = count == 0 ? 0 : digits << ((8 - count) * 8);
-      constexpr std::uint32_t powers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-      return {p + count, value * powers[count] + value_of_eight_digits(run)};
+      // The count digits, moved to the top bytes behind leading zeros (in
+      // two steps: the shift is 8 to 64 bits).
+      const std::uint64_t run = (digits << ((7 - count) * 8)) << 8;
+      return {p + count, value * small_powers_of_ten_64[count] + value_of_eight_digits(run)};
     }
-    value = value * 100000000u + value_of_eight(word);
+    value = value * 100000000u + value_of_eight_digits(digits);
     p += 8;
   }
   for (; p < end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
@@ -137,47 +137,12 @@ template <bool short_text>
                                                     std::uint64_t value) {
   if (!short_text && end - p >= 8) [[unlikely]]
     return scan_long_digits(p, end, value);
-  for (; short_text || p < end; ++p) {
+  for (; p < end; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit > 9) break;
     value = value * 10 + digit;
   }
   return {p, value};
-}
-
-// A short text of 1 to 15 characters into `window` (16 bytes), the bytes
-// after it zero, read without touching anything past its end: overlapping
-// 8-byte or 4-byte pieces, or the first, middle and last characters.
-inline void load_short_text(const char* text, std::size_t length, char* window) {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  if (length >= 8) {
-    low = load_eight(text);
-    // The last eight characters, moved down so that character 8 comes first
-    // (in two steps: the shift is 8 to 64 bits).
-    high = (load_eight(text + length - 8) >> ((15 - length) * 8)) >> 8;
-  } else if (length >= 4) {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, text, 4);
-    std::memcpy(&last, text + length - 4, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-      first = __builtin_bswap32(first);
-      last = __builtin_bswap32(last);
-    }
-    low = first | (std::uint64_t{last} << ((length - 4) * 8));
-  } else {
-    const std::size_t middle = length / 2;
-    low = std::uint64_t{static_cast<unsigned char>(text[0])} |
-          (std::uint64_t{static_cast<unsigned char>(text[middle])} << (middle * 8)) |
-          (std::uint64_t{static_cast<unsigned char>(text[length - 1])} << ((length - 1) * 8));
-  }
-  if constexpr (std::endian::native == std::endian::big) {
-    low = __builtin_bswap64(low);
-    high = __builtin_bswap64(high);
-  }
-  std::memcpy(window, &low, 8);
-  std::memcpy(window + 8, &high, 8);
 }
 
 // Blanks, tabs, carriage returns and line feeds from p (which a
@@ -248,18 +213,8 @@ template <bool short_text>
                                                           int scale_factor, int implied_decimals,
                                                           bool implicit_exponent) {
   parsed_decimal result;
-  // A short text is read from a copy with a zero byte after it, which ends
-  // every state as the end of the text does: no reading step then needs to
-  // test for the end.
-  char window[short_text_length];
-  if constexpr (short_text) {
-    load_short_text(text, length, window);
-    text = window;
-  }
   const char* p = text;
   const char* const end = text + length;
-  // Whether p is before the end (always, for a short text: see window).
-  const auto in_text = [end](const char* at) { return short_text || at < end; };
   if constexpr (!short_text) {
     if (p == end || static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
       p = skip_spaces(p, end);
@@ -283,7 +238,7 @@ template <bool short_text>
   digit_run run = scan_digits<short_text>(p, end, 0);
   const std::int64_t integer_count = run.end - digits_from;
   std::int64_t fraction_count = 0;
-  const bool point_seen = in_text(run.end) && *run.end == '.';
+  const bool point_seen = run.end < end && *run.end == '.';
   if (point_seen) {
     const char* const fraction_from = run.end + 1;
     run = scan_digits<short_text>(fraction_from, end, run.value);
@@ -307,13 +262,13 @@ template <bool short_text>
     if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
       mark = p;
       ++p;
-      if (letter && in_text(p) && (*p == '+' || *p == '-')) ++p;
+      if (letter && p < end && (*p == '+' || *p == '-')) ++p;
       const bool exponent_negative = p[-1] == '-';
-      if (in_text(p) && is_digit(*p)) {
+      if (p < end && is_digit(*p)) {
         exponent_given = true;
         // Once the value passes the limit it stays at the limit plus one
         // whatever digits follow.
-        for (; in_text(p) && is_digit(*p); ++p) {
+        for (; p < end && is_digit(*p); ++p) {
           exponent_value = exponent_value * 10 + (*p - '0');
           if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }

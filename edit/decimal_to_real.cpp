@@ -114,14 +114,6 @@ stored_pattern store(std::uint64_t magnitude_bits, bool negative) {
 // with the power decides it, for exponents within the quick range.
 [[gnu::always_inline]] inline bool quick_conversion(const parsed_decimal& number,
                                                     std::uint32_t& bits) {
-  // A whole number below 2^53 is its own binary64 value: one rounding.
-  // (With more than 19 digits the leading word alone is at least 10^18,
-  // above 2^53, so a trailing word never goes unseen here.)
-  if (number.exponent == 0 && (number.leading >> 53) == 0) {
-    const int shift = leading_zeros64(number.leading);
-    bits = round_to_binary32(number.leading << shift, 190 - shift);
-    return true;
-  }
   const std::int64_t exponent = number.exponent + number.trailing_count;
   if (exponent < quick_exponent_low || exponent > quick_exponent_high) return false;
   if (number.trailing_count != 0)
