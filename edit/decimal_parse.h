@@ -262,13 +262,15 @@ template <bool short_text>
     if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
       mark = p;
       ++p;
-      if (letter && p < end && (*p == '+' || *p == '-')) ++p;
+      if (letter && p < end) p += (*p == '+') | (*p == '-');  // without a branch, as the sign
       const bool exponent_negative = p[-1] == '-';
       if (p < end && is_digit(*p)) {
         exponent_given = true;
-        // Once the value passes the limit it stays at the limit plus one
-        // whatever digits follow.
-        for (; p < end && is_digit(*p); ++p) {
+        // The first two digits need no limit; once the value passes the
+        // limit it stays at the limit plus one whatever digits follow.
+        exponent_value = *p++ - '0';
+        if (p < end && is_digit(*p)) exponent_value = exponent_value * 10 + (*p++ - '0');
+        for (; p < end && is_digit(*p); ++p) [[unlikely]] {
           exponent_value = exponent_value * 10 + (*p - '0');
           if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }
