@@ -274,7 +274,9 @@ template <bool short_text>
           exponent_value = exponent_value * 10 + (*p - '0');
           if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }
-        if (exponent_negative) exponent_value = -exponent_value;
+        // Negated without a branch: (v ^ -1) + 1 = -v.
+        const std::int64_t negative = exponent_negative;
+        exponent_value = (exponent_value ^ -negative) + negative;
       } else {
         p = mark;
       }
