@@ -75,8 +75,7 @@ inline bool is_skipped_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Eight characters at once, the first in the lowest byte, and their value
-// when all are digits.
+// Eight characters at once, the first in the lowest byte.
 inline std::uint64_t load_eight(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, 8);
@@ -95,8 +94,10 @@ inline std::uint32_t value_of_eight(std::uint64_t word) {
   return value_of_eight_digits(word - 0x3030303030303030u);
 }
 
-inline constexpr std::uint64_t small_powers_of_ten_64[8] = {1,      10,      100,     1000,
-                                                           10000,  100000,  1000000, 10000000};
+// 10^0 to 10^7 in one word each, for the scan's multiplies by the digits it
+// takes (the 128-bit table would widen the product).
+inline constexpr std::uint64_t small_powers_of_ten_64[8] = {1,     10,     100,     1000,
+                                                            10000, 100000, 1000000, 10000000};
 
 // A run of digits from p: their value accumulated onto `value` (wrapping
 // past 19 digits, which the caller then takes again), and where the run
@@ -117,8 +118,7 @@ struct digit_run {
     // The first byte that is not a digit has its top bit set here, and no
     // byte below it does; bytes above it may be wrong (borrows and carries
     // run upward). Eight digits leave every top bit clear.
-    const std::uint64_t not_digits =
-        ((word + 0x4646464646464646u) | digits) & 0x8080808080808080u;
+    const std::uint64_t not_digits = ((word + 0x4646464646464646u) | digits) & 0x8080808080808080u;
     if (not_digits != 0) {
       const int count = std::countr_zero(not_digits) >> 3;  // 0 to 7
       // The count digits, moved to the top bytes behind leading zeros (in
@@ -262,7 +262,8 @@ template <bool short_text>
     if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
       mark = p;
       ++p;
-      if (letter && p < end) p += (*p == '+') | (*p == '-');  // without a branch, as the sign
+      // The sign is taken without a branch: signs come in no foreseeable order.
+      if (letter && p < end) p += (*p == '+') | (*p == '-');
       const bool exponent_negative = p[-1] == '-';
       if (p < end && is_digit(*p)) {
         exponent_given = true;
@@ -270,7 +271,7 @@ template <bool short_text>
         // limit it stays at the limit plus one whatever digits follow.
         exponent_value = *p++ - '0';
         if (p < end && is_digit(*p)) exponent_value = exponent_value * 10 + (*p++ - '0');
-        for (; p < end && is_digit(*p); ++p) [[unlikely]] {
+        for (; p < end && is_digit(*p); ++p) {
           exponent_value = exponent_value * 10 + (*p - '0');
           if (exponent_value > decimal_exponent_limit) exponent_value = decimal_exponent_limit + 1;
         }
