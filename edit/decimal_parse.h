@@ -32,7 +32,6 @@ struct parsed_decimal {
   bool negative = false;
   bool no_digits = false;  // the text held no digit of a number; the value is zero
   bool overflow = false;   // exponent above +5200 with nonzero digits
-  bool underflow = false;  // exponent below -5200 with nonzero digits; the value is zero
 
   // All stored digits as one integer, below 10^24.
   uint128 digits() const {
@@ -312,8 +311,7 @@ template <bool short_text>
   if (exponent_given || (!short_text && digit_count > leading_word_digits) || scale_factor != 0 ||
       implied_decimals != 0) {
     if (exponent > decimal_exponent_limit) result.overflow = true;
-    if (exponent < -decimal_exponent_limit) {
-      result.underflow = true;
+    if (exponent < -decimal_exponent_limit) {  // the value vanishes: its digits are zero
       result.leading = 0;
       result.trailing = 0;
       result.trailing_count = 0;

@@ -236,7 +236,7 @@ TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
 
 TEST(DecimalToReal, TextsAroundSixteenCharacters) {
   // Texts of up to fifteen characters and longer ones are read apart; the
-  // short reading takes the eight-byte pieces from 8 characters on.
+  // long reading values eight digits at once.
   expect_conversion({
       {"1234567", 0, 0x4996B438},
       {"12345678", 0, 0x4B3C614E},
