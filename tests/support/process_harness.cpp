@@ -264,6 +264,8 @@ process_result run_program(const process_request& request) {
         } else {
           child_fd[i] = ends[1];
           (i == 1 ? out_reader : err_reader) = ends[0];
+          // A reader gone before the child starts: its first write finds it so.
+          if (i == 1 && request.close_stdout_after == 0) close_fd(out_reader);
           if (i == 1 && request.stdout_full_for_seconds > 0) {
             filler = fill_pipe(ends[1]);
             set_nonblocking(ends[1]);
@@ -331,6 +333,7 @@ process_result run_program(const process_request& request) {
     struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
+    for (int sig : request.ignored_signals) ::signal(sig, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -58,8 +58,12 @@ struct process_request {
   long open_files_limit = -1;
 
   // For a stdout pipe: the harness closes its reading end after this many
-  // bytes (-1: reads to the end).
+  // bytes (-1: reads to the end; 0: before the child starts).
   long close_stdout_after = -1;
+
+  // Signals the child starts with ignored; all others are at their defaults,
+  // and none is blocked.
+  std::vector<int> ignored_signals;
 
   std::map<std::string, std::string> set_environment;
   std::vector<std::string> unset_environment;
