@@ -1,7 +1,8 @@
 // Starting a child process on POSIX and waiting for it, the way system()
 // does, with posix_spawn: SIGINT and SIGQUIT ignored and SIGCHLD blocked in
-// the parent while it waits, the child started with the parent's signal mask
-// and those signals (and SIGPIPE) back at their defaults.
+// the parent while it waits, SIGCHLD at its default so that the wait takes the
+// child's status, the child started with the parent's signal mask and those
+// signals (and SIGPIPE) back at their defaults.
 #include "platform/posix_spawn.h"
 
 #include <spawn.h>
@@ -54,11 +55,20 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
+  // An ignored SIGCHLD would let the system reap the child, and the wait
+  // would then find no status to take: it is at its default while the child
+  // runs (the child starts so as well).
+  struct sigaction child_default {};
+  child_default.sa_handler = SIG_DFL;
+  sigemptyset(&child_default.sa_mask);
+  struct sigaction old_child {};
+
   sigset_t block;
   sigset_t old_mask;
   sigemptyset(&block);
   sigaddset(&block, SIGCHLD);
   sigprocmask(SIG_BLOCK, &block, &old_mask);
+  sigaction(SIGCHLD, &child_default, &old_child);
 
   // The child gets the parent's original mask. SIGINT and SIGQUIT return to
   // their defaults unless the parent itself had them ignored; SIGPIPE, which
@@ -88,13 +98,15 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
     if (start_error != 0) {
       result.error = classify(start_error);
     } else {
+      // The program has started: whatever the wait finds, it ran, and it is
+      // never started again.
+      result.error = spawn_error::none;
       int status = 0;
       pid_t waited;
       do {
         waited = waitpid(child, &status, 0);
       } while (waited < 0 && errno == EINTR);
       if (waited == child) {
-        result.error = spawn_error::none;
         if (WIFEXITED(status)) {
           result.exit_code = WEXITSTATUS(status);
         } else if (WIFSIGNALED(status)) {
@@ -108,6 +120,7 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
 
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
+  sigaction(SIGCHLD, &old_child, nullptr);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   return result;
 }

@@ -73,4 +73,39 @@ TEST(PosixSpawn, ChildStartsWithDefaultSignals) {
   EXPECT_NE(now.sa_handler, SIG_IGN);
 }
 
+// A parent that ignores SIGCHLD: the system would reap the child before the
+// wait could take its status. The status is still taken, and the parent's
+// own disposition is back afterwards.
+TEST(PosixSpawn, ExitCodeTakenWhenTheParentIgnoresChildSignals) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old_child {};
+  sigaction(SIGCHLD, &ignore, &old_child);
+  const char* const argv[] = {"/bin/sh", "-c", "exit 3", nullptr};
+  const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);
+  struct sigaction now {};
+  sigaction(SIGCHLD, nullptr, &now);
+  sigaction(SIGCHLD, &old_child, nullptr);
+  EXPECT_EQ(result.error, spawn_error::none);
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
+// The parent blocks SIGCHLD only while it waits: its own mask, whatever it
+// held, is back after the spawn.
+TEST(PosixSpawn, ParentMaskRestoredAfterTheWait) {
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &usr1, &before);
+  const char* const argv[] = {"/bin/sh", "-c", "exit 0", nullptr};
+  const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);
+  sigset_t after;
+  sigprocmask(SIG_SETMASK, &before, &after);
+  EXPECT_EQ(result.error, spawn_error::none);
+  EXPECT_EQ(sigismember(&after, SIGCHLD), 0);
+  EXPECT_EQ(sigismember(&after, SIGUSR1), 1);
+}
+
 }  // namespace

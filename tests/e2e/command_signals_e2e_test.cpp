@@ -1,0 +1,68 @@
+// The signal state the command run at the pause starts with, seen by the
+// command itself: no signal blocked (the program blocks SIGCHLD only while
+// it waits), and a signal the program's caller ignores (SIGINT, SIGQUIT, as
+// under nohup or in a background job) still ignored.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/dialogue_transcript.h"
+#include "tests/support/process_harness.h"
+
+namespace {
+
+using test_support::process_request;
+using test_support::process_result;
+using test_support::stream_kind;
+
+struct signal_case {
+  const char* name;
+  std::vector<int> ignored_by_caller;
+  const char* seen_by_command;  // signal n is bit n - 1: SIGINT 2, SIGQUIT 4
+};
+
+std::ostream& operator<<(std::ostream& out, const signal_case& c) {
+  return out << c.name;
+}
+
+class CommandSignals : public testing::TestWithParam<signal_case> {};
+
+// The interpreter is a probe that shows its own signal state.
+TEST_P(CommandSignals, AsTheCommandSeesThem) {
+  const signal_case& c = GetParam();
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = stream_kind::file;
+  request.input = "3,4,90\n2,3,60\nshow\n";
+  request.set_environment["COMSPEC"] = TEST_PROGRAMS_DIR "/signal_state_probe";
+  request.ignored_signals = c.ignored_by_caller;
+  request.timeout_seconds = 20;
+  const process_result r = test_support::run_program(request);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, transcript::through_pause("6.000000", "2.598076") + c.seen_by_command +
+                       transcript::crlf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandSignals,
+    testing::Values(
+        signal_case{"NoneBlockedNoneIgnored", {}, "blocked 00000000 ignored 00000000\n"},
+        signal_case{"InterruptIgnoredByTheCallerStaysIgnored",
+                    {SIGINT},
+                    "blocked 00000000 ignored 00000002\n"},
+        signal_case{"InterruptAndQuitIgnoredByTheCallerStayIgnored",
+                    {SIGINT, SIGQUIT},
+                    "blocked 00000000 ignored 00000006\n"},
+        // An ignored SIGCHLD is set to its default for the wait,
+        // and the command starts so.
+        signal_case{"ChildSignalIgnoredByTheCallerIsDefault",
+                    {SIGCHLD},
+                    "blocked 00000000 ignored 00000000\n"}),
+    [](const testing::TestParamInfo<signal_case>& row) { return std::string(row.param.name); });
+
+}  // namespace
