@@ -39,6 +39,9 @@ command_line_request read_command_line(int argc, const char* const argv[]) {
 }
 
 int answer_command_line(platform::os_interface& os, command_line_request request) {
+  // As for the dialogue: a reader that has gone fails the write (status 1)
+  // instead of ending the process by a signal.
+  os.prepare_process();
   std::string_view rest = request == command_line_request::show_help ? help : version;
   while (!rest.empty()) {
     const platform::transfer_result r = os.write(1, rest.data(), rest.size());

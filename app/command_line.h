@@ -13,8 +13,9 @@ enum class command_line_request { run_dialogue, show_help, show_version };
 command_line_request read_command_line(int argc, const char* const argv[]);
 
 // Writes the text of `request` (help or version) to standard output through
-// `os`, without starting the run-time. Returns the exit status: 0, or 1 when
-// standard output did not take the whole text.
+// `os`, without starting the run-time; the process is prepared as for the
+// dialogue first. Returns the exit status: 0, or 1 when standard output did
+// not take the whole text (a reader that has gone included).
 int answer_command_line(platform::os_interface& os, command_line_request request);
 
 }  // namespace app
