@@ -54,6 +54,7 @@ error_state& error_globals() {
 
 void write_error_report(int number, const char* message, int context) {
   if (message == nullptr) message = "";
+  error_globals().report_written = true;
 
   // The class letter and the number as exactly four digits, e.g. "F6501".
   char code[5];

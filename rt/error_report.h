@@ -17,6 +17,7 @@ inline constexpr char console_unit_name[] = "CON";
 struct error_state {
   int statement_context = context_none;  // set by every statement, kept after it ends
   bool exit_flag = false;                // set when exit processing has begun
+  bool report_written = false;           // a report has been made: the status is 1
 };
 error_state& error_globals();
 

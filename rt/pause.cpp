@@ -7,7 +7,6 @@
 
 #include "edit/error_numbers.h"
 #include "rt/command_run.h"
-#include "rt/descriptor_io.h"
 #include "rt/error_report.h"
 #include "rt/process_state.h"
 #include "rtio/console_unit.h"
@@ -56,8 +55,10 @@ int read_redirected_reply(char (&reply)[reply_size]) {
 }  // namespace
 
 void pause_statement(int length, const char* message) {
-  // The owed line end is written but stays owed: exit writes one more.
-  rtio::write_owed_line_end(rtio::console_output_record());
+  // The owed line end is written but stays owed: exit writes one more. Both
+  // it and the message are checked as records are (6421, 6422).
+  rtio::unit_record& output = rtio::console_output_record();
+  rtio::write_owed_line_end(output);
 
   if (message != nullptr) {
     const int text_length = length < 0 ? 0 : length;
@@ -68,10 +69,11 @@ void pause_statement(int length, const char* message) {
     copy[size] = '\r';
     copy[size + 1] = '\n';
     copy[size + 2] = '\0';
-    write_handle_bytes(1, copy, static_cast<long>(size + 2));
+    rtio::write_output_bytes(output, copy, static_cast<long>(size + 2));
     std::free(copy);
   } else {
-    write_handle_bytes(1, default_message, static_cast<long>(sizeof default_message - 1));
+    rtio::write_output_bytes(output, default_message,
+                             static_cast<long>(sizeof default_message - 1));
   }
 
   char reply[reply_size];

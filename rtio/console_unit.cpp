@@ -113,9 +113,16 @@ void close_units_at_exit() {
   // 2. Units connected by number: none in this program.
   for (int slot = 1; slot < first_console_slot; ++slot) release(units.slots[slot]);
 
-  // 3. The line end that standard output still owes. Nothing here can raise
-  // an error: a line end is written unchecked.
-  if (units.slots[first_console_slot] != nullptr) write_owed_line_end(console_output_record());
+  // 3. The line end that standard output still owes, checked as every write
+  // of standard output is: a run that would otherwise end with status 0
+  // ends with the report of a failed write instead (the report's exit then
+  // skips the rest of this handler). After a report the status is 1 already,
+  // and a second report would only repeat the failure: the line end goes
+  // out unchecked.
+  if (units.slots[first_console_slot] != nullptr) {
+    unit_record& output = console_output_record();
+    if (output.has(line_end_owed)) write_output_bytes(output, "\r\n", 2, !errors.report_written);
+  }
 
   // 4. Release the records. The output record of slot 63 goes too, so that
   // nothing is left when the process ends or (in tests) starts again.

@@ -211,11 +211,26 @@ void discard_read_ahead() {
   pipe_read_ahead().count = 0;
 }
 
+void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked) {
+  const int handle = unit.handle == 0 ? 1 : unit.handle;
+  const platform::transfer_result moved = write_handle_bytes(handle, bytes, count);
+  if (moved.count >= count || !checked) return;
+  switch (moved.error) {
+    case platform::transfer_error::no_space:
+      rt::raise_in_statement(edit::no_space_left);
+    case platform::transfer_error::read_only:
+    case platform::transfer_error::write_failed:
+      // Any other failure (an I/O error) is reported as a refused write.
+      rt::raise_in_statement(edit::file_read_only);
+    default:
+      return;  // the reader of a pipe has gone, or no descriptor: the output is lost
+  }
+}
+
 void write_line_end(unit_record& unit) {
   // Every record of this program begins with a blank, whose line end is
   // CR LF; no other control character is given a meaning of its own.
-  const int handle = unit.handle == 0 ? 1 : unit.handle;
-  write_handle_bytes(handle, "\r\n", 2);  // unchecked
+  write_output_bytes(unit, "\r\n", 2);
 }
 
 void write_record_chunk(unit_record& unit, int count) {
@@ -229,19 +244,8 @@ void write_record_chunk(unit_record& unit, int count) {
     asked -= 1;
     unit.set(record_begun);
   }
-  const platform::transfer_result moved = write_handle_bytes(unit.handle, bytes, asked);
   unit.position = 0;
-  if (moved.count >= asked) return;
-  switch (moved.error) {
-    case platform::transfer_error::no_space:
-      rt::raise_in_statement(edit::no_space_left);
-    case platform::transfer_error::read_only:
-    case platform::transfer_error::write_failed:
-      // Any other failure (an I/O error) is reported as a refused write.
-      rt::raise_in_statement(edit::file_read_only);
-    default:
-      return;  // the reader of a pipe has gone, or no descriptor: the output is lost
-  }
+  write_output_bytes(unit, bytes, asked);
 }
 
 void end_output_record(unit_record& unit, int count) {

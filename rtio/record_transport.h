@@ -21,8 +21,14 @@ void write_record_chunk(unit_record& unit, int count);
 // written, and the record's line end is owed.
 void end_output_record(unit_record& unit, int count);
 
-// Writes CR LF to the unit's handle, or to descriptor 1 when that handle is
-// 0; unchecked. The owed state is left as it is.
+// Writes `count` bytes to the unit's handle, or to descriptor 1 when that
+// handle is 0, checked as every write of standard output is: no room raises
+// 6422, a refusal or any other failure 6421; a reader that has gone (or no
+// descriptor) loses the bytes silently. Unless `checked` is false: then
+// nothing is raised.
+void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked = true);
+
+// Writes CR LF as write_output_bytes does. The owed state is left as it is.
 void write_line_end(unit_record& unit);
 
 // Writes the line end the unit owes, if it owes one; it stays owed.

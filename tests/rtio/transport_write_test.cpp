@@ -298,10 +298,35 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"ShortWrite", {1, transfer_error::none}, 0, ""}),
     [](const testing::TestParamInfo<failure_case>& p) { return p.param.name; });
 
-TEST(TransportWriteFailure, LineEndsAreWrittenUnchecked) {
+// A line end is checked as a record is: the one in front of a record, the
+// one the pause writes and the one written at exit alike.
+TEST(TransportWriteFailure, LineEndsAreCheckedAsRecordsAre) {
+  const std::string no_space =
+      "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n";
+  for (const int refused : {2, 4}) {  // in front of "two"; at exit
+    fake_os os;
+    int writes = 0;
+    os.write_hook = [&](int fd, const std::string& bytes) -> transfer_result {
+      if (fd == 1 && ++writes == refused) return {-1, transfer_error::no_space};
+      return {static_cast<long>(bytes.size()), transfer_error::none};
+    };
+    EXPECT_EQ(run_steps(os,
+                        [] {
+                          write_record("one");
+                          write_record("two");
+                        }),
+              1)
+        << refused;
+    EXPECT_EQ(os.written(2), no_space) << refused;
+  }
+}
+
+// After a report the status is 1 already: a failed line end at exit adds no
+// second report.
+TEST(TransportWriteFailure, ExitLineEndAfterAReportIsNotReportedAgain) {
   fake_os os;
   os.write_hook = [](int fd, const std::string& bytes) -> transfer_result {
-    if (fd == 1 && bytes == "\r\n") return {-1, transfer_error::no_space};
+    if (fd == 1 && bytes != "one") return {-1, transfer_error::no_space};
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
   EXPECT_EQ(run_steps(os,
@@ -309,8 +334,12 @@ TEST(TransportWriteFailure, LineEndsAreWrittenUnchecked) {
                         write_record("one");
                         write_record("two");
                       }),
-            0);
-  EXPECT_EQ(os.written(2), "");
+            1);
+  EXPECT_EQ(os.written(2), "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+  // The exit handler still tried its line end, after the report.
+  ASSERT_GE(os.write_log.size(), 2u);
+  EXPECT_EQ(os.write_log.back().first, 1);
+  EXPECT_EQ(os.write_log[os.write_log.size() - 2].first, 2);
 }
 
 TEST(TransportWriteFailure, ReportComesBeforeTheExitLineEnd) {
