@@ -4,6 +4,7 @@
 // fails on `timed_out`).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +188,21 @@ setup_step comspec(const std::string& value) {
   };
 }
 
+// The reply run by an interpreter named in COMSPEC, the program's caller
+// ignoring SIGCHLD.
+void child_signal_ignored(process_request& r) {
+  comspec(scratch_path("slash_c_shell"))(r);
+  r.ignored_signals = {SIGCHLD};
+}
+
+setup_step with_option(const char* option) {
+  return [option](process_request& r) { r.arguments = {option}; };
+}
+
+setup_step file_size_limit(long bytes) {
+  return [bytes](process_request& r) { r.file_size_limit = bytes; };
+}
+
 // COMSPEC named without a slash, found in the last of 40,000 PATH entries.
 void long_path_comspec(process_request& r) {
   std::string path;
@@ -325,7 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
                    -1, through_pause_7_5 + crlf, eof_at_pause, 1},
         fault_case{"PipeLastLineOf132WithoutLineEndWrittenLineByLine", stream_kind::pipe,
                    stream_kind::pipe, stream_kind::pipe, "", -1, through_pause_7_5 + crlf,
-                   eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})}),
+                   eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})},
+        // The command and the output's last writes: one run of the reply, and
+        // no output lost with status 0.
+        fault_case{"ChildSignalIgnoredReplyRunsOnce", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, child_signal_ignored},
+        fault_case{"HelpIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", 0, "", "", 1, with_option("--help")},
+        fault_case{"VersionIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", 0, "", "", 1, with_option("--version")},
+        fault_case{"OutputFileSizeLimitAtThePauseIsNoSpace", stream_kind::file, stream_kind::file,
+                   stream_kind::pipe, two_triangles, -1, normal.substr(0, 600), no_space, 1,
+                   file_size_limit(600), checker_conflict::limit}),
     [](const testing::TestParamInfo<fault_case>& row) { return std::string(row.param.name); });
 
 }  // namespace
