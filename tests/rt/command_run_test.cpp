@@ -34,6 +34,7 @@ struct command_case {
   std::string command_line;         // of the last program started
   strings argv;                     // of the last program started
   int result;
+  std::set<std::string> plain = {};  // files that exist but are no program files (posix)
 };
 
 std::ostream& operator<<(std::ostream& out, const command_case& c) {
@@ -46,6 +47,7 @@ void prepare(fake_os& fake, const command_case& c, command_family family) {
   if (c.comspec) fake.environment["ComSpec"] = *c.comspec;  // the name is matched without case
   if (c.path) fake.environment["PATH"] = *c.path;
   fake.existing_files = c.existing;
+  fake.plain_files = c.plain;
   fake.spawn_hook = [&c, family](const fake_os::spawn_call& call) -> platform::spawn_result {
     if (c.denied.count(call.program)) return {-1, spawn_error::access_denied};
     if (c.other.count(call.program)) return {-1, spawn_error::other};
@@ -402,6 +404,22 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       "rec /c echo hi",
                                                       {"rec", "/c", "echo hi"},
                                                       0},
+                                         // A plain file of the name earlier on PATH
+                                         // is no program: the search goes on.
+                                         command_case{"ComspecBareNameSkipsAPlainFile",
+                                                      "rec",
+                                                      "/a:/b",
+                                                      0,
+                                                      {"/b/rec"},
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {"/a/rec", "/b/rec"},
+                                                      {"/b/rec"},
+                                                      "rec /c echo hi",
+                                                      {"rec", "/c", "echo hi"},
+                                                      0,
+                                                      {"/a/rec"}},
                                          command_case{"ComspecBareNameNeverInCurrentDirectory",
                                                       "rec",
                                                       "::/a:",

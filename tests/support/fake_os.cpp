@@ -90,6 +90,11 @@ const char* fake_os::find_env(const char* name) {
 
 bool fake_os::file_exists(const char* path) {
   attribute_queries.emplace_back(path);
+  return existing_files.count(path) != 0 || plain_files.count(path) != 0;
+}
+
+bool fake_os::program_file_exists(const char* path) {
+  attribute_queries.emplace_back(path);
   return existing_files.count(path) != 0;
 }
 

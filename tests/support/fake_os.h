@@ -46,7 +46,11 @@ class fake_os : public platform::os_interface {
   std::function<platform::transfer_result(int fd, const std::string& bytes)> write_hook;
 
   std::map<std::string, std::string> environment;  // looked up without regard to case
+  // Files the attribute query finds. Those of existing_files may also be
+  // started as programs; plain_files exist but may not (on POSIX: not
+  // executable, or not a regular file).
   std::set<std::string> existing_files;
+  std::set<std::string> plain_files;
 
   struct spawn_call {
     std::string program;
@@ -76,6 +80,7 @@ class fake_os : public platform::os_interface {
   platform::descriptor_kind kind_of(int fd) override;
   const char* find_env(const char* name) override;
   bool file_exists(const char* path) override;
+  bool program_file_exists(const char* path) override;
   platform::spawn_result spawn_and_wait(const char* program, const char* const argv[],
                                         const char* command_line) override;
   std::uint16_t version_word() override { return version; }
