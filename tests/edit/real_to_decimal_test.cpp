@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "tests/edit/test_big_integer.h"
 
 namespace {
+
+using edit::max_record_digits;
 
 struct record_case {
   std::uint64_t bits;  // binary64 pattern of the value
@@ -142,6 +145,44 @@ record_case expected_record(double value, int n) {
   static thread_local std::string storage;
   storage = d;
   return {bits, n, exponent, (bits >> 63) != 0 ? '-' : ' ', storage.c_str()};
+}
+
+// The promise at every digit count from 1 to 21: a value whose exact
+// expansion has one digit more than asked, a 5, rounds up, and its two
+// neighbours round down and up. Such ties are 5^k * 2^j (k >= 1): odd
+// multiples of 5 whose expansion ends there, from 25 (one digit: "3") to
+// 2^-31 (22 digits).
+TEST(RealToDecimal, TiesAndTheirNeighboursAtEveryDigitCount) {
+  int ties_at[max_record_digits + 2] = {};
+  double five_power = 1;
+  for (int k = 1; k <= 22; ++k) {
+    five_power *= 5;  // exact: 5^22 < 2^53
+    for (int j = -60; j <= 30; ++j) {
+      const double tie = std::ldexp(five_power, j);
+      const auto bits = std::bit_cast<std::uint64_t>(tie);
+      const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+      const int e = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+      const std::string digits = test_reference::exact_decimal_of(m, e).digits;
+      const int n = static_cast<int>(digits.size()) - 1;
+      if (n < 1 || n > max_record_digits || digits.back() != '5') continue;
+      ++ties_at[n];
+      for (const double v : {tie, -tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)}) {
+        expect_record(expected_record(v, n));
+      }
+      if (HasFailure()) return;
+    }
+  }
+  for (int n = 1; n <= max_record_digits; ++n) EXPECT_GT(ties_at[n], 0) << "no tie at " << n;
+}
+
+// 25 at one digit is 3E2, as 2.5 is 3 and 0.25 is 0.3: the three paths of the
+// rounding (an integer part of two digits, one digit, a fraction).
+TEST(RealToDecimal, TwentyFiveAtOneDigit) {
+  expect_record({std::bit_cast<std::uint64_t>(25.0), 1, 2, ' ', "3"});
+  expect_record({std::bit_cast<std::uint64_t>(-25.0), 1, 2, '-', "3"});
+  expect_record({std::bit_cast<std::uint64_t>(2.5), 1, 1, ' ', "3"});
+  expect_record({std::bit_cast<std::uint64_t>(0.25), 1, 0, ' ', "3"});
+  expect_record({std::bit_cast<std::uint64_t>(24.999999999999996), 1, 2, ' ', "2"});
 }
 
 TEST(RealToDecimal, SeededDoublesAgreeWithExactExpansion) {
