@@ -14,5 +14,6 @@ else()
   list(APPEND alan_platform_sources
     ${CMAKE_SOURCE_DIR}/platform/posix_platform.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix_spawn.cpp
-    ${CMAKE_SOURCE_DIR}/platform/posix_spawn.h)
+    ${CMAKE_SOURCE_DIR}/platform/posix_spawn.h
+    ${CMAKE_SOURCE_DIR}/platform/posix_write.h)
 endif()

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_spawn.h"
+#include "platform/posix_write.h"
 
 extern char** environ;
 
@@ -42,6 +43,11 @@ bool wait_until_ready(int fd, short events) {
   }
 }
 
+// The write system call as the write loop takes it.
+ssize_t system_write(int fd, const void* bytes, std::size_t count) {
+  return ::write(fd, bytes, count);
+}
+
 class posix_interface final : public os_interface {
  public:
   void prepare_process() override {
@@ -62,20 +68,7 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result write(int fd, const void* bytes, std::size_t count) override {
-    const char* rest = static_cast<const char*>(bytes);
-    std::size_t done = 0;
-    while (done < count) {
-      const ssize_t n = ::write(fd, rest + done, count - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n == 0) return {done == 0 ? 0L : -1L, transfer_error::no_space};
-      if (errno == EINTR) continue;
-      if (would_block(errno) && wait_until_ready(fd, POLLOUT)) continue;
-      return {-1, write_error_kind(errno, descriptor_is_open(fd))};
-    }
-    return {static_cast<long>(count), transfer_error::none};
+    return posix_write_all(fd, bytes, count, system_write);
   }
 
   descriptor_kind kind_of(int fd) override {
@@ -123,6 +116,24 @@ class posix_interface final : public os_interface {
 };
 
 }  // namespace
+
+transfer_result posix_write_all(int fd, const void* bytes, std::size_t count,
+                                posix_write_call call) {
+  const char* rest = static_cast<const char*>(bytes);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = call(fd, rest + done, count - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) return {done == 0 ? 0L : -1L, transfer_error::no_space};
+    if (errno == EINTR) continue;
+    if (would_block(errno) && wait_until_ready(fd, POLLOUT)) continue;
+    return {-1, write_error_kind(errno, descriptor_is_open(fd))};
+  }
+  return {static_cast<long>(count), transfer_error::none};
+}
 
 transfer_error write_error_kind(int error_number, bool descriptor_open) {
   switch (error_number) {

@@ -19,6 +19,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
+#include "tests/support/deadline.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ TEST(PosixWrite, ErrorNumbersSortedIntoKinds) {
 // A pipe that does not block: a write larger than the room left waits for
 // the reader and moves every byte; a read waits for the writer.
 TEST(PosixTransfer, DescriptorThatDoesNotBlockIsWaitedFor) {
+  // A write loop that stops early, or waits for the wrong event, would hang
+  // here: it fails in seconds instead.
+  const test_support::deadline limit(10, "PosixTransfer.DescriptorThatDoesNotBlockIsWaitedFor");
   pipe_pair p;
   ASSERT_EQ(::fcntl(p.ends[1], F_SETFL, O_NONBLOCK), 0);
   ASSERT_EQ(::fcntl(p.ends[0], F_SETFL, O_NONBLOCK), 0);
