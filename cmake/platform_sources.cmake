@@ -9,7 +9,9 @@ if(WIN32)
   list(APPEND alan_platform_sources
     ${CMAKE_SOURCE_DIR}/platform/win32_platform.cpp
     ${CMAKE_SOURCE_DIR}/platform/win32_spawn.cpp
-    ${CMAKE_SOURCE_DIR}/platform/win32_spawn.h)
+    ${CMAKE_SOURCE_DIR}/platform/win32_spawn.h
+    ${CMAKE_SOURCE_DIR}/platform/win32_write.cpp
+    ${CMAKE_SOURCE_DIR}/platform/win32_write.h)
 else()
   list(APPEND alan_platform_sources
     ${CMAKE_SOURCE_DIR}/platform/posix_platform.cpp

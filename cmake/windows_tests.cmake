@@ -53,6 +53,7 @@ endif()
 # The Win32 platform layer on real handles and processes, and the x87
 # precision that start-up sets on 32-bit builds.
 add_executable(win32_platform_tests ${alan_tests_dir}/win32/win32_platform_test.cpp
+                                    ${alan_tests_dir}/win32/win32_seams_test.cpp
                                     ${alan_tests_dir}/win32/x87_precision_test.cpp)
 target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
 add_test(NAME win32_platform_tests COMMAND win32_platform_tests)

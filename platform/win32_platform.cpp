@@ -10,6 +10,7 @@
 #include "platform/environment_entry.h"
 #include "platform/platform.h"
 #include "platform/win32_spawn.h"
+#include "platform/win32_write.h"
 
 namespace platform {
 
@@ -30,24 +31,6 @@ HANDLE standard_handle(int fd) {
 
 bool is_missing(HANDLE h) {
   return h == nullptr || h == INVALID_HANDLE_VALUE;
-}
-
-transfer_error write_failure(DWORD error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return transfer_error::no_space;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_LOCK_VIOLATION:
-      return transfer_error::read_only;
-    case ERROR_BROKEN_PIPE:  // the reader of the pipe has gone
-    case ERROR_PIPE_NOT_CONNECTED:
-    case ERROR_NO_DATA:  // the pipe is being closed
-    case ERROR_INVALID_HANDLE:
-      return transfer_error::ignored;
-    default:  // any other failure is reported, not lost
-      return transfer_error::write_failed;
-  }
 }
 
 class win32_interface final : public os_interface {
@@ -71,19 +54,7 @@ class win32_interface final : public os_interface {
 
   // Goes on after a short write until every byte has moved.
   transfer_result write(int fd, const void* bytes, std::size_t count) override {
-    const char* rest = static_cast<const char*>(bytes);
-    std::size_t left = count;
-    while (left > 0) {
-      DWORD n = 0;
-      if (!WriteFile(standard_handle(fd), rest, static_cast<DWORD>(left), &n, nullptr)) {
-        return {-1, write_failure(GetLastError())};
-      }
-      // Accepted nothing and reported nothing: the device is full.
-      if (n == 0) return {-1, transfer_error::no_space};
-      rest += n;
-      left -= n;
-    }
-    return {static_cast<long>(count), transfer_error::none};
+    return win32_write_all(standard_handle(fd), bytes, count, system_write_file);
   }
 
   descriptor_kind kind_of(int fd) override {

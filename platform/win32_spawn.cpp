@@ -11,7 +11,19 @@ namespace platform {
 
 namespace {
 
-spawn_error classify(DWORD error) {
+BOOL system_create_process(const char* application, char* command_line,
+                           SECURITY_ATTRIBUTES* process_security,
+                           SECURITY_ATTRIBUTES* thread_security, BOOL inherit_handles,
+                           DWORD creation_flags, void* environment, const char* current_directory,
+                           STARTUPINFOA* startup, PROCESS_INFORMATION* child) {
+  return CreateProcessA(application, command_line, process_security, thread_security,
+                        inherit_handles, creation_flags, environment, current_directory, startup,
+                        child);
+}
+
+}  // namespace
+
+spawn_error win32_spawn_error_kind(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -30,17 +42,22 @@ spawn_error classify(DWORD error) {
   }
 }
 
-}  // namespace
-
 spawn_result win32_spawn_and_wait(const char* program, const char* command_line) {
+  return win32_spawn_and_wait(program, command_line, system_create_process);
+}
+
+spawn_result win32_spawn_and_wait(const char* program, const char* command_line,
+                                  win32_create_process_call create) {
   // CreateProcessA may write into the command line, so it gets a copy.
   std::vector<char> line(command_line, command_line + std::strlen(command_line) + 1);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
-  if (!CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &child)) {
-    return {-1, classify(GetLastError())};
+  // Handles inherited, so that the command has this process's standard
+  // handles; no creation flags, this environment and current directory.
+  if (!create(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+              &child)) {
+    return {-1, win32_spawn_error_kind(GetLastError())};
   }
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD code = 0;
