@@ -121,6 +121,14 @@ run_case() {
         <"$input" >"$out" 2>"$err"
       status=$?
       ;;
+    help_into_closed_pipe | version_into_closed_pipe)
+      # The reader closes its end at once, long before Wine has started the
+      # program: the option's text finds it gone.
+      option=--help
+      [ "$name" = version_into_closed_pipe ] && option=--version
+      "$wine_run" "$program" "$option" </dev/null 2>"$err" | exec 0<&-
+      status=${PIPESTATUS[0]}
+      ;;
     *)
       echo "no such case: $name"
       exit 1
