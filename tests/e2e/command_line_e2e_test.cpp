@@ -88,6 +88,17 @@ TEST(OptionAnswer, StandardOutputThatTakesNothingGivesStatusOne) {
   }
 }
 
+// Unlike the dialogue's records and the reports, whose lines end with CR LF,
+// the two texts end their lines with LF alone.
+TEST(OptionAnswer, LinesEndWithLineFeedAlone) {
+  for (const char* option : {"--help", "--version"}) {
+    const process_result r = run_program(with_arguments({option}));
+    ASSERT_FALSE(r.out.empty()) << option;
+    EXPECT_EQ(r.out.back(), '\n') << option;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << option;
+  }
+}
+
 // Arguments that are not exactly one of the two options change nothing.
 TEST(IgnoredArguments, DialogueRunsAsWithoutArguments) {
   const std::string expected = transcript::normal_run("6.000000", "2.598076");

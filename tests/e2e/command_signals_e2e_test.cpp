@@ -1,7 +1,8 @@
 // The signal state the command run at the pause starts with, seen by the
 // command itself: no signal blocked (the program blocks SIGCHLD only while
-// it waits), and a signal the program's caller ignores (SIGINT, SIGQUIT, as
-// under nohup or in a background job) still ignored.
+// it waits), a signal the program's caller ignores (SIGINT and SIGQUIT in a
+// background job, SIGHUP under nohup) still ignored, and SIGPIPE, which the
+// program itself ignores, and SIGCHLD at their defaults.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -58,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         signal_case{"InterruptAndQuitIgnoredByTheCallerStayIgnored",
                     {SIGINT, SIGQUIT},
                     "blocked 00000000 ignored 00000006\n"},
+        signal_case{"HangUpIgnoredByTheCallerStaysIgnored",
+                    {SIGHUP},
+                    "blocked 00000000 ignored 00000001\n"},
         // An ignored SIGCHLD is set to its default for the wait,
         // and the command starts so.
         signal_case{"ChildSignalIgnoredByTheCallerIsDefault",
