@@ -196,6 +196,65 @@ TEST(Pause, MessageInOneWrite) {
   EXPECT_EQ(writes, (std::vector<std::string>{row, "\r\n", std::string(message) + "\r\n", "\r\n"}));
 }
 
+// The pause's writes are checked as records are: a refused line end in front
+// of the message, the message itself, or the exit's line end after it, ends
+// the run with the report of the refusal instead of status 0; no reply is
+// read after a refused message.
+TEST(Pause, RefusedWritesAreReported) {
+  struct refusal {
+    const char* name;
+    std::string refused;  // the write of standard output that is refused
+    platform::transfer_result result;
+    std::string report;
+  };
+  const std::string no_space =
+      "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n";
+  const std::string read_only =
+      "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n";
+  const refusal rows[] = {
+      {"MessageNoRoom", std::string(message) + "\r\n", {-1, transfer_error::no_space}, no_space},
+      {"MessageNothingTaken",
+       std::string(message) + "\r\n",
+       {0, transfer_error::no_space},
+       no_space},
+      {"MessageRefused", std::string(message) + "\r\n", {-1, transfer_error::read_only}, read_only},
+      {"MessageFailed",
+       std::string(message) + "\r\n",
+       {-1, transfer_error::write_failed},
+       read_only},
+  };
+  for (const refusal& r : rows) {
+    fake_os fake;
+    fake.type_lines({"echo hi\n"});
+    fake.write_hook = [&r](int fd, const std::string& bytes) -> platform::transfer_result {
+      if (fd == 1 && bytes == r.refused) return r.result;
+      return {static_cast<long>(bytes.size()), transfer_error::none};
+    };
+    EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << r.name;
+    EXPECT_EQ(fake.written(2), r.report) << r.name;
+    EXPECT_TRUE(fake.spawns.empty()) << r.name;
+  }
+}
+
+// The line end in front of the message and the one at exit are checked too:
+// the n-th write of standard output refused (the row, its owed line end, the
+// message, the exit's line end).
+TEST(Pause, RefusedLineEndsAreReported) {
+  for (const int refused : {2, 4}) {
+    fake_os fake;
+    fake.type_lines({"\n"});
+    int writes = 0;
+    fake.write_hook = [&](int fd, const std::string& bytes) -> platform::transfer_result {
+      if (fd == 1 && ++writes == refused) return {-1, transfer_error::no_space};
+      return {static_cast<long>(bytes.size()), transfer_error::none};
+    };
+    EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << refused;
+    EXPECT_EQ(fake.written(2),
+              "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n")
+        << refused;
+  }
+}
+
 // Whatever the command does, or when no interpreter starts, the program ends
 // normally.
 TEST(Pause, CommandOutcomeIgnored) {
