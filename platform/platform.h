@@ -41,7 +41,7 @@ struct transfer_result {
 enum class spawn_error : std::uint8_t { none, not_found, access_denied, other };
 
 struct spawn_result {
-  int exit_code;  // the child's exit status when error is none, else -1
+  int exit_code;  // the child's exit status when error is none (-1 if it was lost), else -1
   spawn_error error;
 };
 
