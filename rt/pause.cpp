@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "edit/error_numbers.h"
 #include "rt/command_run.h"
@@ -15,6 +16,10 @@
 namespace rt {
 
 namespace {
+
+struct heap_release {
+  void operator()(char* block) const { std::free(block); }
+};
 
 constexpr int reply_size = 128;
 constexpr int longest_terminal_reply = reply_size - 2;
@@ -63,14 +68,14 @@ void pause_statement(int length, const char* message) {
   if (message != nullptr) {
     const int text_length = length < 0 ? 0 : length;
     const std::size_t size = static_cast<std::size_t>(text_length);
-    char* copy = static_cast<char*>(std::malloc(size + 3));
+    // Released also when a refused write ends the process from inside.
+    const std::unique_ptr<char, heap_release> copy(static_cast<char*>(std::malloc(size + 3)));
     if (copy == nullptr) raise_runtime_error(edit::heap_space_exceeded, context_none);
-    std::memcpy(copy, message, size);
-    copy[size] = '\r';
-    copy[size + 1] = '\n';
-    copy[size + 2] = '\0';
-    rtio::write_output_bytes(output, copy, static_cast<long>(size + 2));
-    std::free(copy);
+    std::memcpy(copy.get(), message, size);
+    copy.get()[size] = '\r';
+    copy.get()[size + 1] = '\n';
+    copy.get()[size + 2] = '\0';
+    rtio::write_output_bytes(output, copy.get(), static_cast<long>(size + 2));
   } else {
     rtio::write_output_bytes(output, default_message,
                              static_cast<long>(sizeof default_message - 1));
