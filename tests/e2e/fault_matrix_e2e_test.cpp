@@ -352,7 +352,15 @@ INSTANTIATE_TEST_SUITE_P(
                    stream_kind::pipe, "", 0, "", "", 1, with_option("--version")},
         fault_case{"OutputFileSizeLimitAtThePauseIsNoSpace", stream_kind::file, stream_kind::file,
                    stream_kind::pipe, two_triangles, -1, normal.substr(0, 600), no_space, 1,
-                   file_size_limit(600), checker_conflict::limit}),
+                   file_size_limit(600), checker_conflict::limit},
+        // The limit inside the line end the pause writes before its message,
+        // and at the line end written as the program ends.
+        fault_case{"OutputFileSizeLimitAtThePauseLineEndIsNoSpace", stream_kind::file,
+                   stream_kind::file, stream_kind::pipe, two_triangles, -1, normal.substr(0, 589),
+                   no_space, 1, file_size_limit(589), checker_conflict::limit},
+        fault_case{"OutputFileSizeLimitAtTheLastLineEndIsNoSpace", stream_kind::file,
+                   stream_kind::file, stream_kind::pipe, two_triangles, -1, normal.substr(0, 635),
+                   no_space, 1, file_size_limit(635), checker_conflict::limit}),
     [](const testing::TestParamInfo<fault_case>& row) { return std::string(row.param.name); });
 
 }  // namespace
