@@ -137,6 +137,19 @@ setup_step typed_keys(terminal_mode mode, std::vector<std::string> keys) {
   };
 }
 
+// Keys typed at a raw terminal with VMIN 0 and VTIME `tenths`: a read may
+// come back with no key.
+setup_step polling_keys(int tenths, std::vector<std::string> keys) {
+  return [tenths, keys](process_request& r) {
+    r.terminal = terminal_mode::raw;
+    r.terminal_polling_time = tenths;
+    r.input_pieces = keys;
+  };
+}
+
+// A reply that reads standard input, and the lines it should get.
+const std::string pipe_cat_input = "3,4,90\n2,3,60\ncat\nLINE4\nLINE5\n";
+
 setup_step pieces(std::vector<std::string> parts) {
   return [parts](process_request& r) { r.input_pieces = parts; };
 }
@@ -325,7 +338,84 @@ INSTANTIATE_TEST_SUITE_P(
                    -1, through_pause_7_5 + crlf, eof_at_pause, 1},
         fault_case{"PipeLastLineOf132WithoutLineEndWrittenLineByLine", stream_kind::pipe,
                    stream_kind::pipe, stream_kind::pipe, "", -1, through_pause_7_5 + crlf,
-                   eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})}),
+                   eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})},
+        // Input edges, second round.
+        // A character device that is not a terminal and never sends a line
+        // end: its first chunk is refused, and nothing more is read.
+        fault_case{"InputZeroDeviceRefusedAtOnce", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, up_to_first_read(), overflow, 1,
+                   fed_by("\"$0\" </dev/zero")},
+        fault_case{"InputFullDeviceRefusedAtOnce", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, up_to_first_read(), overflow, 1,
+                   fed_by("\"$0\" </dev/full")},
+        // Line input off and VMIN 0: a read that finds no key yet waits for one.
+        fault_case{"PollingTerminalWaitsForKeys", stream_kind::terminal, stream_kind::terminal,
+                   stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf, "", 0,
+                   polling_keys(0, {"3,4,9", "0\r", "2,3,6", "0\r", "echo", " hi\r"})},
+        fault_case{"PollingTerminalWithTimeWaitsForKeys", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf,
+                   "", 0, polling_keys(1, {"3,4,9", "0\r", "2,3,6", "0\r", "echo", " hi\r"})},
+        // Line input switched off by a caller while the pause waits: the
+        // reply is still one whole line.
+        fault_case{"TerminalModeChangedAtThePause", stream_kind::terminal, stream_kind::terminal,
+                   stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf, "", 0,
+                   [](process_request& r) {
+                     r.input_pieces = {"3,4,90\n2,3,60\n", "ec", "ho hi\r"};
+                     r.raw_from_piece = 1;
+                   }},
+        // An overlong line or reply ended by the end key instead of Enter:
+        // dropping its rest stops there, and the next line is the shell's.
+        fault_case{"TerminalLongLineEndedByEndKeyLeavesTheNextLine", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe,
+                   std::string(140, 'x') + "\x04" + "after\n\x04", -1,
+                   up_to_first_read() + crlf + "after\n", overflow, 1, then_shell_reads},
+        fault_case{"TerminalLongReplyEndedByEndKeyLeavesTheNextLine", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe,
+                   "3,4,90\n2,3,60\necho " + std::string(135, 'a') + "\x04" + "after\n\x04", -1,
+                   through_pause + std::string(121, 'a') + "\n" + crlf + "after\n", "", 0,
+                   then_shell_reads},
+        // A command that reads standard input gets exactly the lines after
+        // its reply, however the writer split the bytes.
+        fault_case{"PipeCommandReadsTheLinesAfterItWrittenAtOnce", stream_kind::pipe,
+                   stream_kind::pipe, stream_kind::pipe, pipe_cat_input, -1,
+                   through_pause + "LINE4\nLINE5\n" + crlf, "", 0},
+        fault_case{"PipeCommandReadsTheLinesAfterItWrittenInTwo", stream_kind::pipe,
+                   stream_kind::pipe, stream_kind::pipe, "", -1,
+                   through_pause + "LINE4\nLINE5\n" + crlf, "", 0,
+                   pieces({"3,4,90\n2,3,60\ncat\n", "LINE4\nLINE5\n"})},
+        // No pipe of its own can be made: the line is read a byte at a time.
+        fault_case{"PipeCommandReadsTheLinesAfterItUnderOpenFileLimitFour", stream_kind::pipe,
+                   stream_kind::pipe, stream_kind::pipe, pipe_cat_input, -1,
+                   through_pause + "LINE4\nLINE5\n" + crlf, "", 0,
+                   [](process_request& r) { r.open_files_limit = 4; }, checker_conflict::limit},
+        // A raw terminal sent CR LF: the LF belongs to the line end.
+        fault_case{"RawTerminalCarriageReturnLineFeedIsOneLineEnd", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf,
+                   "", 0, typed_keys(terminal_mode::raw, {"3,4,90\r\n2,3,60\r\necho hi\r\n"})},
+        // Endless quoted or parenthesised values of line ends or blanks.
+        fault_case{"EndlessQuotedLineEndsRefused", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                   fed_by("{ printf \"'\"; yes ''; } | \"$0\"")},
+        fault_case{"EndlessParenthesisedBlanksRefused", stream_kind::file, stream_kind::pipe,
+                   stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                   fed_by("{ printf '('; yes ' ' | tr -d '\\n'; } | \"$0\"")},
+        // Descriptors that do not block where poll cannot be used (no
+        // descriptor may be opened): still waited for.
+        fault_case{"InputPipeNotBlockingUnderOpenFileLimitZero", stream_kind::pipe,
+                   stream_kind::pipe, stream_kind::pipe, "", -1, normal, "", 0,
+                   [](process_request& r) {
+                     r.nonblocking_stdin = true;
+                     r.input_pieces = {"3,4,9", "0\n2,3,6", "0\n\n"};
+                     r.open_files_limit = 0;
+                   },
+                   checker_conflict::limit},
+        fault_case{"OutputPipeNotBlockingUnderOpenFileLimitZero", stream_kind::file,
+                   stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
+                   [](process_request& r) {
+                     r.stdout_full_for_seconds = 0.3;
+                     r.open_files_limit = 0;
+                   },
+                   checker_conflict::limit}),
     [](const testing::TestParamInfo<fault_case>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -260,9 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         pipe_case{"PiecesMakeOneLine", descriptor_kind::pipe, {"12", "34\n"}, {"1234\n"}, 2},
         pipe_case{
             "FilePiecesStaySeparate", descriptor_kind::file, {"12", "34\n"}, {"12\n", "34\n"}, 2},
-        pipe_case{"TwoLinesInOneRead", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 1},
+        // No byte past a line's LF is taken: each line is a read of its own.
+        pipe_case{"TwoLinesWrittenAtOnce", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 2},
         pipe_case{
-            "PiecesUntilLfThenRest", descriptor_kind::pipe, {"1", "\n2", "\n"}, {"1\n", "2\n"}, 3},
+            "PiecesUntilLfThenRest", descriptor_kind::pipe, {"1", "\n2", "\n"}, {"1\n", "2\n"}, 4},
         pipe_case{"EndAfterAPiece", descriptor_kind::pipe, {"12"}, {"12\n"}, 2},
         pipe_case{"FullBufferEndsTheRefill",
                   descriptor_kind::pipe,
