@@ -17,8 +17,9 @@ using rt::raise_in_statement;
 
 // Collects one character. A value whose text passes max_value_text
 // characters can only be refused, so it is refused at once, without reading
-// the rest of it (which may never end): as an invalid number when quoted or
-// parenthesised, else as an invalid real.
+// the rest of it (which may never end): as an invalid real. (A quoted or
+// parenthesised value has spanned more characters than it collected, so
+// `take` refuses it first, as an invalid number.)
 void collect(scan_state& s, char c) {
   if (s.value_length == max_value_text) {
     raise_in_statement(s.scan_mode == scan_mode_kind::plain ? edit::invalid_real

@@ -392,6 +392,21 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"RawTerminalCarriageReturnLineFeedIsOneLineEnd", stream_kind::terminal,
                    stream_kind::terminal, stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf,
                    "", 0, typed_keys(terminal_mode::raw, {"3,4,90\r\n2,3,60\r\necho hi\r\n"})},
+        // Line input off: Ctrl-D ends the input only at the start of a line,
+        // and the rest of a cut line is read a key at a time, so that a line
+        // typed after it stays for the shell.
+        fault_case{"RawTerminalEndKeyInsideALineIsACharacter", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe, "", -1, normal, "", 0,
+                   typed_keys(terminal_mode::raw, {"3,4,90 \x04\r", "2,3,60\r", "\r"})},
+        fault_case{"RawTerminalLongLineLeavesTheNextLineForTheShell", stream_kind::terminal,
+                   stream_kind::terminal, stream_kind::pipe, "", -1,
+                   up_to_first_read() + crlf + "echo left\n", overflow, 1,
+                   [](process_request& r) {
+                     typed_keys(terminal_mode::raw, {std::string(140, 'x') + "\necho left\n"})(r);
+                     r.arguments = {"-c", "\"$0\"; s=$?; head -c 10; exit $s", r.program};
+                     r.program = "/bin/sh";
+                     r.timeout_seconds = 5;
+                   }},
         // Endless quoted or parenthesised values of line ends or blanks.
         fault_case{"EndlessQuotedLineEndsRefused", stream_kind::file, stream_kind::pipe,
                    stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,

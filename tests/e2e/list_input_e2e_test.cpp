@@ -96,6 +96,8 @@ const input_case cases[] = {
     {"Quoted", "'3',4,90\n", {}, {}, 6504, true},
     {"Parenthesised", "(3,4),90\n", {}, {}, 6504, true},
     {"FaultAfterLineEnd", "3\n4 x 5\n", {}, {}, 6103, false},
+    // The byte after '9' among eight that are otherwise digits.
+    {"ColonAmongEightDigits", "1234567:12345678,4,90\n", {}, {}, 6103, true},
     // End of input.
     {"EmptyInput", "", {}, {}, 6501, true},
     {"EndInFirstStatement", "3 4\n", {}, {}, 6501, false},
@@ -161,16 +163,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, ListInputProcess,
                          });
 
 // Redirected input may carry a value longer than any terminal line: 260
-// characters are read, a longer one is refused as an invalid number.
+// characters are read, a longer one is refused as an invalid real, and a
+// longer parenthesised one as an invalid number.
 TEST(ListInputProcess, LongValuesRedirected) {
   for (stream_kind kind : {stream_kind::file, stream_kind::pipe}) {
     const input_case ok{
         "Value260", std::string(259, '0') + "3 4 90\n5 6 7\n", {3, 4, 90}, {5, 6, 7}, 0, false};
     const input_case refused{"Value261", std::string(261, '0') + "3 4 90\n5 6 7\n", {}, {}, 6103,
                              false};
+    const input_case pair{"Parenthesised261", "(" + std::string(261, '1') + "),4,90\n5 6 7\n",
+                          {}, {}, 6504, false};
     SCOPED_TRACE(kind == stream_kind::file ? "file" : "pipe");
     run_case(ok, kind);
     run_case(refused, kind);
+    run_case(pair, kind);
   }
 }
 
