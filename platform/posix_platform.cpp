@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -118,7 +119,7 @@ class posix_interface final : public os_interface {
       if (S_ISSOCK(st.st_mode)) return read_socket_line_part(fd, buffer, count);
 #if defined(__linux__)
       if (S_ISFIFO(st.st_mode)) {
-        const transfer_result got = read_pipe_line_part(fd, buffer, count);
+        const transfer_result got = read_pipe_line_part(fd, st, buffer, count);
         if (got.error != transfer_error::read_failed || got.count != -2) return got;
       }
 #endif
@@ -212,11 +213,52 @@ class posix_interface final : public os_interface {
 #if defined(__linux__)
   // A pipe's bytes are copied by tee(2) into a pipe of the process's own,
   // without being taken; from that copy the line end is found, and as much as
-  // belongs to the line is taken. count -2 with read_failed: tee cannot be
-  // used here (no pipe of its own can be made, or tee refuses the
-  // descriptor), and the caller reads a byte instead.
-  transfer_result read_pipe_line_part(int fd, void* buffer, std::size_t count) {
+  // belongs to the line is taken. The copy is kept: while it holds the next
+  // line end, the next line is taken without a new copy. The bytes taken are
+  // compared with it, and it is dropped when they differ (another reader took
+  // some). count -2 with read_failed: tee cannot be used here (no pipe of its
+  // own can be made, or tee refuses the descriptor), and the caller reads a
+  // byte instead.
+  transfer_result read_pipe_line_part(int fd, const struct stat& st, void* buffer,
+                                      std::size_t count) {
+    known_bytes& known = known_;
+    if (known.fd != fd || known.device != st.st_dev || known.inode != st.st_ino) {
+      known = known_bytes{fd, st.st_dev, st.st_ino};
+    }
+    const std::size_t asked = count < sizeof known.bytes ? count : sizeof known.bytes;
+    if (std::memchr(known.bytes + known.start, '\n', std::min(known.end - known.start, asked)) ==
+        nullptr) {
+      const transfer_result copied = copy_pipe_bytes(fd, known);
+      if (copied.count <= 0) return copied;
+    }
+    const char* next = known.bytes + known.start;
+    const std::size_t n = through_first_lf(next, std::min(known.end - known.start, asked));
+    const transfer_result got = read(fd, buffer, n);
+    const std::size_t taken = got.count > 0 ? static_cast<std::size_t>(got.count) : 0;
+    if (taken > 0 && std::memcmp(buffer, next, taken) == 0) {
+      known.start += taken;
+    } else {
+      known.start = known.end = 0;
+    }
+    return got;
+  }
+
+  // What is known of a pipe's next bytes: bytes[start, end) is a copy of
+  // them, not yet taken.
+  struct known_bytes {
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    char bytes[4096] = {};
+  };
+
+  // Copies the pipe's first bytes into `known`, afresh; the count copied,
+  // 0 at the end of input.
+  transfer_result copy_pipe_bytes(int fd, known_bytes& known) {
     const transfer_result cannot{-2, transfer_error::read_failed};
+    known.start = known.end = 0;
     if (copy_pipe_[0] < 0) {
       if (copy_refused_ || ::pipe2(copy_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         copy_refused_ = true;
@@ -224,11 +266,12 @@ class posix_interface final : public os_interface {
       }
     }
     for (;;) {
-      const ssize_t n = ::tee(fd, copy_pipe_[1], count, 0);
+      const ssize_t n = ::tee(fd, copy_pipe_[1], sizeof known.bytes, 0);
       if (n > 0) {
-        const ssize_t copied = ::read(copy_pipe_[0], buffer, static_cast<std::size_t>(n));
+        const ssize_t copied = ::read(copy_pipe_[0], known.bytes, static_cast<std::size_t>(n));
         if (copied != n) return cannot;
-        return read(fd, buffer, through_first_lf(buffer, static_cast<std::size_t>(n)));
+        known.end = static_cast<std::size_t>(n);
+        return {static_cast<long>(n), transfer_error::none};
       }
       if (n == 0) return {0, transfer_error::end_of_input};
       if (errno == EINTR) continue;
@@ -239,6 +282,7 @@ class posix_interface final : public os_interface {
 
   int copy_pipe_[2] = {-1, -1};
   bool copy_refused_ = false;
+  known_bytes known_;
 #endif
 };
 
