@@ -23,7 +23,7 @@ make_input() {  # KIND SIZE FILE
   case $1 in
     blank-lines) head -c "$2" /dev/zero | tr '\0' '\n' >"$3"; printf '3,4,90\n' >>"$3" ;;
     blanks) head -c "$2" /dev/zero | tr '\0' ' ' >"$3"; printf '3,4,90\n' >>"$3" ;;
-    lines-*) yes "$(printf '%*s' "${1#lines-}" '')" | head -c "$2" >"$3"; printf '\n3,4,90\n' >>"$3" ;;
+    lines-*) head -c "$2" < <(yes "$(printf '%*s' "${1#lines-}" '')") >"$3"; printf '\n3,4,90\n' >>"$3" ;;
     tail) { printf '3,4,90'; head -c "$((($2 - 6) / 2))" /dev/zero | tr '\0' '\n' | sed 's/^/ 1/' | tr -d '\n'; printf '\n'; } >"$3" ;;
   esac
   printf '2,3,60\n\n' >>"$3"

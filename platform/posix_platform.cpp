@@ -221,9 +221,14 @@ class posix_interface final : public os_interface {
   // byte instead.
   transfer_result read_pipe_line_part(int fd, const struct stat& st, void* buffer,
                                       std::size_t count) {
-    known_bytes& known = known_;
-    if (known.fd != fd || known.device != st.st_dev || known.inode != st.st_ino) {
-      known = known_bytes{fd, st.st_dev, st.st_ino};
+    // Static storage that stays zero, and so untouched, until a pipe is read.
+    static known_bytes known;
+    if (!known.in_use || known.fd != fd || known.device != st.st_dev || known.inode != st.st_ino) {
+      known.in_use = true;
+      known.fd = fd;
+      known.device = st.st_dev;
+      known.inode = st.st_ino;
+      known.start = known.end = 0;
     }
     const std::size_t asked = count < sizeof known.bytes ? count : sizeof known.bytes;
     if (std::memchr(known.bytes + known.start, '\n', std::min(known.end - known.start, asked)) ==
@@ -246,7 +251,8 @@ class posix_interface final : public os_interface {
   // What is known of a pipe's next bytes: bytes[start, end) is a copy of
   // them, not yet taken.
   struct known_bytes {
-    int fd = -1;
+    bool in_use = false;
+    int fd = 0;
     dev_t device = 0;
     ino_t inode = 0;
     std::size_t start = 0;
@@ -282,7 +288,6 @@ class posix_interface final : public os_interface {
 
   int copy_pipe_[2] = {-1, -1};
   bool copy_refused_ = false;
-  known_bytes known_;
 #endif
 };
 
