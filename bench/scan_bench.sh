@@ -50,12 +50,6 @@ for size in "${sizes[@]}"; do
     input=$work/input
     make_input "$kind" "$size" "$input"
     echo "== $kind, $(stat -c %s "$input") bytes, through a pipe (program) and from the file (floor)"
-    if [ -z "${SCAN_BENCH_NO_STRACE:-}" ] && [ "$size" = "${sizes[0]}" ] && command -v strace >/dev/null 2>&1; then
-      calls=$(strace -f -e trace=read,tee,fstat,newfstatat -e signal=none -o "$work/trace" \
-                "$build/alan_hesabi" < <(cat "$input") >/dev/null 2>&1;
-              grep -cE '^[0-9]+ +(read|tee|fstat|newfstatat)\(' "$work/trace")
-      echo "read, tee and fstat calls of the program on the pipe: $calls"
-    fi
     "$build/bench/process_timer" "$runs" "$input" "pipe:$build/alan_hesabi" "$build/alan_hesabi"
   done
 done
