@@ -76,7 +76,6 @@ platform::transfer_result fake_os::read_line_part(int fd, void* buffer, std::siz
 }
 
 platform::terminal_input fake_os::terminal_input_of(int fd) {
-  ++terminal_queries;
   if (terminal_hook) return terminal_hook(fd);
   const bool device =
       fd >= 0 && fd <= 2 && kinds[fd] == platform::descriptor_kind::character_device;

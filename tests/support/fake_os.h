@@ -42,7 +42,6 @@ class fake_os : public platform::os_interface {
   // of a terminal). Unset: a character device is a terminal with line input
   // on, anything else no terminal.
   std::function<platform::terminal_input(int fd)> terminal_hook;
-  int terminal_queries = 0;
 
   // Every write call in order, with its descriptor.
   std::vector<std::pair<int, std::string>> write_log;
