@@ -1,7 +1,9 @@
 // Times whole runs of two programs on the same redirected input, in
 // alternation, and reports the median wall time of each, their ratio and the
 // peak resident memory of each (the maximum resident set size that wait4
-// reports, the figure GNU time prints as "Maximum resident set size").
+// reports, the figure GNU time prints as "Maximum resident set size"). A
+// program named as pipe:PROGRAM reads the file through a pipe instead, fed
+// by a writer process in 64 KiB writes; its run ends when the program ends.
 //
 //   process_timer RUNS INPUT-FILE PROGRAM FLOOR-PROGRAM
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -29,11 +32,37 @@ double now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Starts a process that writes the file into a pipe; the reading end.
+int pipe_fed_from(const char* input, pid_t& writer) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  writer = fork();
+  if (writer == 0) {
+    close(ends[0]);
+    const int in = open(input, O_RDONLY);
+    static char block[65536];
+    for (ssize_t n; in >= 0 && (n = read(in, block, sizeof block)) > 0;) {
+      for (ssize_t done = 0; done < n;) {
+        const ssize_t w = write(ends[1], block + done, static_cast<std::size_t>(n - done));
+        if (w <= 0) _exit(0);  // the program has stopped reading
+        done += w;
+      }
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
 run_figures run_once(const char* program, const char* input) {
   const double start = now();
+  pid_t writer = -1;
+  const bool through_pipe = std::strncmp(program, "pipe:", 5) == 0;
+  const int piped = through_pipe ? pipe_fed_from(input, writer) : -1;
+  if (through_pipe) program += 5;
   const pid_t child = fork();
   if (child == 0) {
-    const int in = open(input, O_RDONLY);
+    const int in = through_pipe ? piped : open(input, O_RDONLY);
     const int out = open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0) _exit(127);
     dup2(in, 0);
@@ -45,6 +74,10 @@ run_figures run_once(const char* program, const char* input) {
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
+  if (through_pipe) {
+    close(piped);
+    waitpid(writer, nullptr, 0);
+  }
   return {now() - start, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 

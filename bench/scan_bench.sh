@@ -6,6 +6,9 @@
 #   blank-lines  SIZE LFs, then "3,4,90"
 #   blanks       SIZE blanks on one line, then "3,4,90"
 #   tail         "3,4,90" and a tail of " 1" up to SIZE bytes on the same line
+# Then pipe input against file input: the program reading the same bytes
+# through a pipe ("program") and from the file ("floor"):
+#   lines-N      lines of N blanks up to SIZE bytes, then "3,4,90"
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/release}
@@ -20,6 +23,7 @@ make_input() {  # KIND SIZE FILE
   case $1 in
     blank-lines) head -c "$2" /dev/zero | tr '\0' '\n' >"$3"; printf '3,4,90\n' >>"$3" ;;
     blanks) head -c "$2" /dev/zero | tr '\0' ' ' >"$3"; printf '3,4,90\n' >>"$3" ;;
+    lines-*) head -c "$2" < <(yes "$(printf '%*s' "${1#lines-}" '')") >"$3"; printf '\n3,4,90\n' >>"$3" ;;
     tail) { printf '3,4,90'; head -c "$((($2 - 6) / 2))" /dev/zero | tr '\0' '\n' | sed 's/^/ 1/' | tr -d '\n'; printf '\n'; } >"$3" ;;
   esac
   printf '2,3,60\n\n' >>"$3"
@@ -38,5 +42,14 @@ for size in "${sizes[@]}"; do
       done
     fi
     "$build/bench/process_timer" "$runs" "$input" "$build/alan_hesabi" "$build/bench/floor_reads"
+  done
+done
+
+for size in "${sizes[@]}"; do
+  for kind in lines-1 lines-8 lines-80; do
+    input=$work/input
+    make_input "$kind" "$size" "$input"
+    echo "== $kind, $(stat -c %s "$input") bytes, through a pipe (program) and from the file (floor)"
+    "$build/bench/process_timer" "$runs" "$input" "pipe:$build/alan_hesabi" "$build/alan_hesabi"
   done
 done

@@ -29,8 +29,9 @@ endif()
 
 # Helpers of the transcripts: a launcher that sets up the environment, the
 # current directory or a read-only standard output as a Windows parent
-# would, and a stand-in interpreter that shows the command line it got.
-foreach(helper launch record_command_line)
+# would, a stand-in interpreter that shows the command line it got, and a
+# command that copies what is left of its standard input.
+foreach(helper launch record_command_line unread_input)
   add_executable(${helper} ${alan_tests_dir}/wine/${helper}.cpp)
   set_target_properties(${helper} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                              ${CMAKE_CURRENT_BINARY_DIR}/wine)

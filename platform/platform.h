@@ -14,11 +14,19 @@ namespace platform {
 
 // What a standard descriptor was connected to when the process started.
 enum class descriptor_kind : std::uint8_t {
-  character_device,  // a terminal, /dev/null or another character device
-  raw_terminal,      // a terminal with line input off (raw or cbreak): reads return keys as typed
+  character_device,  // a terminal (in any mode), /dev/null or another character device
   file,              // a regular file (or a directory, or anything else seekable)
   pipe,              // a pipe, FIFO or socket
   not_open,          // the descriptor is closed; the run-time treats it like a device
+};
+
+// How a descriptor hands over what is typed at it, as it is set at the moment
+// of asking (a caller may switch a terminal's line input on or off at any
+// time).
+enum class terminal_input : std::uint8_t {
+  none,   // not a terminal (a file, a pipe, or a character device such as /dev/zero)
+  lines,  // a terminal with line input on: one read delivers at most one typed line
+  keys,   // a terminal with line input off (raw or cbreak): reads deliver keys as typed
 };
 
 // How one transfer ended.
@@ -57,10 +65,23 @@ class os_interface {
   virtual void prepare_process() = 0;
 
   // Bytes pass unchanged. A read returns what one read of the descriptor
-  // delivers, waiting for input when the descriptor does not block. A write
-  // moves all `count` bytes or fails: short writes are continued, and a
-  // descriptor that does not block is waited for.
+  // delivers, waiting for input when the descriptor does not block, and at a
+  // terminal with line input off when no key has come yet. A write moves all
+  // `count` bytes or fails: short writes are continued, and a descriptor that
+  // does not block is waited for.
   virtual transfer_result read(int fd, void* buffer, std::size_t count) = 0;
+
+  // Like `read`, but never takes a byte past the first LF: what follows the
+  // line stays in the pipe, FIFO or socket for whoever reads it next. It
+  // returns the bytes up to and including that LF, or fewer when the line
+  // goes on. By default one byte is read.
+  virtual transfer_result read_line_part(int fd, void* buffer, std::size_t count) {
+    return read(fd, buffer, count < 1 ? count : 1);
+  }
+
+  // How the descriptor hands over typed input now; asked before each read
+  // of a terminal. By default it is no terminal.
+  virtual terminal_input terminal_input_of(int /*fd*/) { return terminal_input::none; }
   virtual transfer_result write(int fd, const void* bytes, std::size_t count) = 0;
 
   // The kind of a descriptor, asked once at start-up by the run-time.

@@ -1,17 +1,22 @@
 // The POSIX implementation of the OS interface.
 //
 // A read is one system call; a write goes on until every byte has moved.
-// Both are retried when a signal interrupted them, and wait (poll) for a
-// descriptor that does not block. A failure is sorted into the few kinds the
-// run-time tells apart.
+// Both are retried when a signal interrupted them, and wait for a descriptor
+// that does not block (poll, or select where poll cannot be used). A line is
+// read from a pipe or socket without taking a byte past its LF. A failure is
+// sorted into the few kinds the run-time tells apart.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/select.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/environment_entry.h"
 #include "platform/platform.h"
@@ -33,19 +38,53 @@ bool would_block(int error_number) {
   return error_number == EAGAIN || error_number == EWOULDBLOCK;
 }
 
-// Waits until a descriptor that does not block is ready for `events`; false
-// when the wait itself fails.
-bool wait_until_ready(int fd, short events) {
+enum class wait_result { ready, hung_up, failed };
+
+// Waits with select, for when poll refuses the call: poll counts its
+// descriptors against the open-file limit, which may be 0.
+wait_result select_until_ready(int fd, short events) {
+  if (fd < 0 || fd >= FD_SETSIZE) return wait_result::failed;
+  for (;;) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    const int n = (events & POLLOUT) != 0 ? ::select(fd + 1, nullptr, &set, nullptr, nullptr)
+                                          : ::select(fd + 1, &set, nullptr, nullptr, nullptr);
+    if (n > 0) return wait_result::ready;
+    if (n < 0 && errno != EINTR) return wait_result::failed;
+  }
+}
+
+// Waits until a descriptor is ready for `events`, without using the CPU.
+// hung_up: the other end has gone and nothing is left to read.
+wait_result wait_until_ready(int fd, short events) {
   pollfd entry{fd, events, 0};
   for (;;) {
-    if (::poll(&entry, 1, -1) >= 0) return true;
-    if (errno != EINTR) return false;
+    if (::poll(&entry, 1, -1) >= 0) {
+      if ((entry.revents & events) != 0) return wait_result::ready;
+      if ((entry.revents & (POLLHUP | POLLERR)) != 0) return wait_result::hung_up;
+      return wait_result::failed;  // POLLNVAL
+    }
+    if (errno == EINVAL) return select_until_ready(fd, events);
+    if (errno != EINTR) return wait_result::failed;
   }
 }
 
 // The write system call as the write loop takes it.
 ssize_t system_write(int fd, const void* bytes, std::size_t count) {
   return ::write(fd, bytes, count);
+}
+
+bool line_input_off(int fd) {
+  struct termios mode;
+  return ::tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+}
+
+// The byte count up to and including the first LF among n bytes, or n.
+std::size_t through_first_lf(const void* bytes, std::size_t n) {
+  const char* first = static_cast<const char*>(bytes);
+  const void* lf = std::memchr(first, '\n', n);
+  return lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - first) + 1;
 }
 
 class posix_interface final : public os_interface {
@@ -57,30 +96,60 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result read(int fd, void* buffer, std::size_t count) override {
+    bool waited_for_a_key = false;
     for (;;) {
       const ssize_t n = ::read(fd, buffer, count);
       if (n > 0) return {static_cast<long>(n), transfer_error::none};
-      if (n == 0 || errno == EPIPE) return {0, transfer_error::end_of_input};
+      if (n == 0) {
+        // A terminal with line input off and VMIN 0 returns no byte while
+        // no key has come: wait for one. Nothing after the wait said a key
+        // was there means the terminal has hung up.
+        if (!waited_for_a_key && line_input_off(fd) &&
+            wait_until_ready(fd, POLLIN) == wait_result::ready) {
+          waited_for_a_key = true;
+          continue;
+        }
+        return {0, transfer_error::end_of_input};
+      }
+      if (errno == EPIPE) return {0, transfer_error::end_of_input};
       if (errno == EINTR) continue;
-      if (would_block(errno) && wait_until_ready(fd, POLLIN)) continue;
+      if (would_block(errno) && wait_until_ready(fd, POLLIN) != wait_result::failed) continue;
       return {-1, transfer_error::read_failed};
     }
   }
 
-  transfer_result write(int fd, const void* bytes, std::size_t count) override {
-    return posix_write_all(fd, bytes, count, system_write);
+  transfer_result read_line_part(int fd, void* buffer, std::size_t count) override {
+    if (count == 0) return read(fd, buffer, count);
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+      if (S_ISSOCK(st.st_mode)) return read_socket_line_part(fd, buffer, count);
+#if defined(__linux__)
+      if (S_ISFIFO(st.st_mode)) {
+        const transfer_result got = read_pipe_line_part(fd, st, buffer, count);
+        if (got.error != transfer_error::read_failed || got.count != -2) return got;
+      }
+#endif
+    }
+    // Nothing can be looked at without taking it: one byte at a time.
+    return read(fd, buffer, 1);
   }
 
   descriptor_kind kind_of(int fd) override {
     struct stat st;
     if (::fstat(fd, &st) != 0) return descriptor_kind::not_open;
-    if (S_ISCHR(st.st_mode)) {
-      struct termios mode;
-      const bool line_input_off = ::tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
-      return line_input_off ? descriptor_kind::raw_terminal : descriptor_kind::character_device;
-    }
+    if (S_ISCHR(st.st_mode)) return descriptor_kind::character_device;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return descriptor_kind::pipe;
     return descriptor_kind::file;
+  }
+
+  terminal_input terminal_input_of(int fd) override {
+    struct termios mode;
+    if (::tcgetattr(fd, &mode) != 0) return terminal_input::none;
+    return (mode.c_lflag & ICANON) != 0 ? terminal_input::lines : terminal_input::keys;
+  }
+
+  transfer_result write(int fd, const void* bytes, std::size_t count) override {
+    return posix_write_all(fd, bytes, count, system_write);
   }
 
   const char* find_env(const char* name) override {
@@ -108,11 +177,111 @@ class posix_interface final : public os_interface {
   }
 
   // Bit 15 clear: the rules of the NT family of the windowing platform apply.
-  std::uint16_t version_word() override { return 0; }
+  std::uint16_t version_word() override {
+    return 0;
+  }
 
-  command_family family() override { return command_family::posix; }
+  command_family family() override {
+    return command_family::posix;
+  }
 
-  [[noreturn]] void exit_process(int status) override { ::_exit(status); }
+  [[noreturn]] void exit_process(int status) override {
+    ::_exit(status);
+  }
+
+ private:
+  // A socket is looked at with MSG_PEEK, then as much as belongs to the line
+  // is taken.
+  transfer_result read_socket_line_part(int fd, void* buffer, std::size_t count) {
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, count, MSG_PEEK);
+      if (n > 0) return read(fd, buffer, through_first_lf(buffer, static_cast<std::size_t>(n)));
+      if (n == 0) return {0, transfer_error::end_of_input};
+      if (errno == EINTR) continue;
+      if (would_block(errno) && wait_until_ready(fd, POLLIN) != wait_result::failed) continue;
+      return read(fd, buffer, 1);  // not a stream socket that can be peeked
+    }
+  }
+
+#if defined(__linux__)
+  // A pipe's bytes are copied by tee(2) into a pipe of the process's own,
+  // without being taken; from that copy the line end is found, and as much as
+  // belongs to the line is taken. The copy is kept: while it holds the next
+  // line end, the next line is taken without a new copy. The bytes taken are
+  // compared with it, and it is dropped when they differ (another reader took
+  // some). count -2 with read_failed: tee cannot be used here (no pipe of its
+  // own can be made, or tee refuses the descriptor), and the caller reads a
+  // byte instead.
+  transfer_result read_pipe_line_part(int fd, const struct stat& st, void* buffer,
+                                      std::size_t count) {
+    // Static storage that stays zero, and so untouched, until a pipe is read.
+    static known_bytes known;
+    if (!known.in_use || known.fd != fd || known.device != st.st_dev || known.inode != st.st_ino) {
+      known.in_use = true;
+      known.fd = fd;
+      known.device = st.st_dev;
+      known.inode = st.st_ino;
+      known.start = known.end = 0;
+    }
+    const std::size_t asked = count < sizeof known.bytes ? count : sizeof known.bytes;
+    if (std::memchr(known.bytes + known.start, '\n', std::min(known.end - known.start, asked)) ==
+        nullptr) {
+      const transfer_result copied = copy_pipe_bytes(fd, known);
+      if (copied.count <= 0) return copied;
+    }
+    const char* next = known.bytes + known.start;
+    const std::size_t n = through_first_lf(next, std::min(known.end - known.start, asked));
+    const transfer_result got = read(fd, buffer, n);
+    const std::size_t taken = got.count > 0 ? static_cast<std::size_t>(got.count) : 0;
+    if (taken > 0 && std::memcmp(buffer, next, taken) == 0) {
+      known.start += taken;
+    } else {
+      known.start = known.end = 0;
+    }
+    return got;
+  }
+
+  // What is known of a pipe's next bytes: bytes[start, end) is a copy of
+  // them, not yet taken.
+  struct known_bytes {
+    bool in_use = false;
+    int fd = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    char bytes[4096] = {};
+  };
+
+  // Copies the pipe's first bytes into `known`, afresh; the count copied,
+  // 0 at the end of input.
+  transfer_result copy_pipe_bytes(int fd, known_bytes& known) {
+    const transfer_result cannot{-2, transfer_error::read_failed};
+    known.start = known.end = 0;
+    if (copy_pipe_[0] < 0) {
+      if (copy_refused_ || ::pipe2(copy_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        copy_refused_ = true;
+        return cannot;
+      }
+    }
+    for (;;) {
+      const ssize_t n = ::tee(fd, copy_pipe_[1], sizeof known.bytes, 0);
+      if (n > 0) {
+        const ssize_t copied = ::read(copy_pipe_[0], known.bytes, static_cast<std::size_t>(n));
+        if (copied != n) return cannot;
+        known.end = static_cast<std::size_t>(n);
+        return {static_cast<long>(n), transfer_error::none};
+      }
+      if (n == 0) return {0, transfer_error::end_of_input};
+      if (errno == EINTR) continue;
+      if (would_block(errno) && wait_until_ready(fd, POLLIN) != wait_result::failed) continue;
+      return cannot;
+    }
+  }
+
+  int copy_pipe_[2] = {-1, -1};
+  bool copy_refused_ = false;
+#endif
 };
 
 }  // namespace
@@ -129,7 +298,7 @@ transfer_result posix_write_all(int fd, const void* bytes, std::size_t count,
     }
     if (n == 0) return {done == 0 ? 0L : -1L, transfer_error::no_space};
     if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(fd, POLLOUT)) continue;
+    if (would_block(errno) && wait_until_ready(fd, POLLOUT) != wait_result::failed) continue;
     return {-1, write_error_kind(errno, descriptor_is_open(fd))};
   }
   return {static_cast<long>(count), transfer_error::none};

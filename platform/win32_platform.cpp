@@ -2,7 +2,10 @@
 //
 // Descriptors 0, 1 and 2 are the process's standard handles. Each transfer is
 // one ReadFile or WriteFile on the handle, bytes unchanged (no text mode),
-// and its failure is sorted into the few kinds the run-time tells apart.
+// and its failure is sorted into the few kinds the run-time tells apart. A
+// line is read from a pipe without taking a byte past its LF (PeekNamedPipe
+// shows what has arrived); a console is a terminal, its line input asked
+// afresh each time.
 #include <windows.h>
 
 #include <cstring>
@@ -50,6 +53,33 @@ class win32_interface final : public os_interface {
       return {0, transfer_error::end_of_input};
     }
     return {-1, transfer_error::read_failed};
+  }
+
+  // What has arrived in a pipe is looked at first, and only the bytes up to
+  // and including its first LF are taken. While nothing has arrived, one
+  // byte is waited for and taken (a byte is never past the line's end).
+  transfer_result read_line_part(int fd, void* buffer, std::size_t count) override {
+    if (count == 0) return read(fd, buffer, count);
+    const HANDLE h = standard_handle(fd);
+    DWORD seen = 0;
+    if (GetFileType(h) == FILE_TYPE_PIPE &&
+        PeekNamedPipe(h, buffer, static_cast<DWORD>(count), &seen, nullptr, nullptr) && seen > 0) {
+      const void* lf = std::memchr(buffer, '\n', seen);
+      const std::size_t n = lf == nullptr
+                                ? seen
+                                : static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                                           static_cast<const char*>(buffer)) +
+                                      1;
+      return read(fd, buffer, n);
+    }
+    return read(fd, buffer, 1);
+  }
+
+  // A console is a terminal: line input on or off as its mode says now.
+  terminal_input terminal_input_of(int fd) override {
+    DWORD mode = 0;
+    if (!GetConsoleMode(standard_handle(fd), &mode)) return terminal_input::none;
+    return (mode & ENABLE_LINE_INPUT) != 0 ? terminal_input::lines : terminal_input::keys;
   }
 
   // Goes on after a short write until every byte has moved.

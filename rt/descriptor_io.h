@@ -10,4 +10,10 @@ namespace rt {
 platform::transfer_result read_handle_bytes(int handle, void* buffer, long count);
 platform::transfer_result write_handle_bytes(int handle, const void* bytes, long count);
 
+// A read that takes no byte past the first LF (see os_interface::read_line_part).
+platform::transfer_result read_handle_line_part(int handle, void* buffer, long count);
+
+// How the descriptor hands over typed input now (asked before each read).
+platform::terminal_input terminal_input_of(int handle);
+
 }  // namespace rt

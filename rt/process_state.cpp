@@ -12,7 +12,6 @@ bool is_character_device(int fd) {
   if (fd < 0 || fd > 2) return true;  // no such standard handle: counts as a device
   const platform::descriptor_kind kind = process_globals().kinds[fd];
   return kind == platform::descriptor_kind::character_device ||
-         kind == platform::descriptor_kind::raw_terminal ||
          kind == platform::descriptor_kind::not_open;
 }
 

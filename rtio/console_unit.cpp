@@ -53,7 +53,7 @@ void create_console_records() {
   console_state& units = console_globals();
   // Records left by an earlier run in the same process (a test) go first.
   for (unit_record*& slot : units.slots) release(slot);
-  discard_read_ahead();
+  reset_input_transport();
 
   // 1. The internal-file unit: no buffer.
   auto* internal = new (std::nothrow) unit_record;

@@ -17,14 +17,32 @@ using rt::raise_in_statement;
 
 // Collects one character. A value whose text passes max_value_text
 // characters can only be refused, so it is refused at once, without reading
-// the rest of it (which may never end): as an invalid number when quoted or
-// parenthesised, else as an invalid real.
+// the rest of it (which may never end): as an invalid real. (A quoted or
+// parenthesised value has spanned more characters than it collected, so
+// `take` refuses it first, as an invalid number.)
 void collect(scan_state& s, char c) {
   if (s.value_length == max_value_text) {
     raise_in_statement(s.scan_mode == scan_mode_kind::plain ? edit::invalid_real
                                                             : edit::invalid_number);
   }
   s.value_text[s.value_length++] = c;
+}
+
+// The next character of a value. A quoted or parenthesised value, which a
+// real item can only refuse, is refused once it has spanned more than
+// max_value_text characters of input of any kind: made of blanks or record
+// ends it would otherwise be read for ever.
+unsigned char take(scan_state& s, unit_record& unit) {
+  const unsigned char c = next_input_char(unit);
+  if (s.scan_mode != scan_mode_kind::plain && ++s.value_span > max_value_text)
+    raise_in_statement(edit::invalid_number);
+  return c;
+}
+
+// Enters quoted or parenthesised mode at its opening character.
+void enter_mode(scan_state& s, scan_mode_kind mode) {
+  s.scan_mode = mode;
+  s.value_span = 1;
 }
 
 bool is_record_end(unsigned char c) {
@@ -50,7 +68,7 @@ int repeat_count(const scan_state& s) {
 // Collects the characters of a fresh value; returns its separator.
 char scan_fresh_value(scan_state& s, unit_record& unit) {
   for (;;) {
-    const unsigned char c = next_input_char(unit);
+    const unsigned char c = take(s, unit);
     const bool nothing = s.value_length == 0;
 
     if (is_record_end(c)) {
@@ -70,7 +88,7 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
         collect(s, static_cast<char>(c));
         continue;
       }
-      const unsigned char next = next_input_char(unit);
+      const unsigned char next = take(s, unit);
       if (next == c) {  // a doubled quote stands for one
         collect(s, static_cast<char>(c));
         continue;
@@ -98,7 +116,7 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
         return ' ';
       case '(':
         if (nothing) {
-          s.scan_mode = scan_mode_kind::parenthesised;
+          enter_mode(s, scan_mode_kind::parenthesised);
           continue;
         }
         break;
@@ -108,7 +126,7 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
       case '\'':
       case '"':
         if (nothing) {
-          s.scan_mode = scan_mode_kind::quoted;
+          enter_mode(s, scan_mode_kind::quoted);
           s.quote = static_cast<char>(c);
           continue;
         }

@@ -18,6 +18,9 @@ struct scan_state {
   bool ended_by_record_end = false;
   scan_mode_kind scan_mode = scan_mode_kind::plain;
   char quote = 0;  // the opening quote in quoted mode
+  // Characters of input a quoted or parenthesised value has spanned so far,
+  // its opening character, blanks and record ends included.
+  std::size_t value_span = 0;
 };
 scan_state& scan_globals();
 

@@ -26,44 +26,25 @@ constexpr unsigned char ctrl_z = 26;
 // characters and CR LF fill the 132-byte buffer.
 constexpr int longest_terminal_line = console_buffer_size - 2;
 
-// Bytes of a pipe read past the end of the line last handed over. At most
-// one buffer's worth is read ahead.
-struct read_ahead {
-  unsigned char bytes[console_buffer_size];
-  long count = 0;
-};
-
-read_ahead& pipe_read_ahead() {
-  static read_ahead ahead;
-  return ahead;
-}
-
 // A pipe hands over whatever its writer has written so far, which may be part
 // of a line or several lines. Each refill takes one line: the bytes up to and
 // including the first LF, at most a buffer's worth, or what is left at the
-// end of the input; bytes read past that LF wait for the next refill. The
-// records, and so the values, then depend on the bytes alone, not on how the
-// writer split its writes. The count, 0 at the end of input or -1 on a read
-// failure; a later end or failure stops with what is held.
+// end of the input. No byte past that LF is taken, so the records, and so the
+// values, depend on the bytes alone, not on how the writer split its writes,
+// and a command run by the pause reads exactly the lines after its reply.
+// The count, 0 at the end of input or -1 on a read failure; a later end or
+// failure stops with what is held.
 long read_pipe_line(unit_record& unit) {
-  read_ahead& ahead = pipe_read_ahead();
   const long size = unit.buffer_size;
-  const auto line_end = [&] {
-    return static_cast<const unsigned char*>(
-        std::memchr(ahead.bytes, '\n', static_cast<std::size_t>(ahead.count)));
-  };
+  long n = 0;
   platform::transfer_result got{0, platform::transfer_error::none};
-  while (ahead.count < size && line_end() == nullptr) {
-    got = read_handle_bytes(unit.handle, ahead.bytes + ahead.count, size - ahead.count);
+  while (n < size) {
+    got = rt::read_handle_line_part(unit.handle, unit.buffer + n, size - n);
     if (got.error != platform::transfer_error::none || got.count <= 0) break;
-    ahead.count += got.count;
+    n += got.count;
+    if (unit.buffer[n - 1] == '\n') break;
   }
-  if (ahead.count == 0) return got.error == platform::transfer_error::end_of_input ? 0 : -1;
-  const unsigned char* lf = line_end();
-  const long n = lf != nullptr ? static_cast<long>(lf - ahead.bytes) + 1 : ahead.count;
-  std::memcpy(unit.buffer, ahead.bytes, static_cast<std::size_t>(n));
-  ahead.count -= n;
-  std::memmove(ahead.bytes, ahead.bytes + n, static_cast<std::size_t>(ahead.count));
+  if (n == 0) return got.error == platform::transfer_error::end_of_input ? 0 : -1;
   return n;
 }
 
@@ -99,19 +80,56 @@ constexpr std::uint64_t nonzero_bytes(std::uint64_t x) {
   return (((x & low_bits) + low_bits) | x) & high_bits;
 }
 
-bool ends_terminal_line(unsigned char c, bool raw) {
-  return c == '\n' || (raw && c == '\r');
+bool ends_terminal_line(unsigned char c, bool keys) {
+  return c == '\n' || (keys && c == '\r');
+}
+
+// A CR ended the last line read with line input off. Sent as CR LF (by a
+// keyboard or a script), the LF belongs to that line end and is dropped when
+// it comes first at the next read.
+bool& line_ended_by_cr() {
+  static bool ended = false;
+  return ended;
+}
+
+// One read of a terminal (or another character device) into `bytes`: a key
+// at a time with line input off, else up to `room` bytes. The LF owed to an
+// earlier CR is dropped. The count, 0 at the end of input, -1 on a failure.
+long read_terminal_part(int handle, unsigned char* bytes, long room, bool keys) {
+  for (;;) {
+    const platform::transfer_result got = read_handle_bytes(handle, bytes, keys ? 1 : room);
+    if (got.error != platform::transfer_error::none || got.count <= 0)
+      return got.error == platform::transfer_error::end_of_input ? 0 : -1;
+    long n = got.count;
+    if (line_ended_by_cr()) {
+      line_ended_by_cr() = false;
+      if (bytes[0] == '\n') {
+        std::memmove(bytes, bytes + 1, static_cast<std::size_t>(n - 1));
+        if (--n == 0) continue;
+      }
+    }
+    return n;
+  }
 }
 
 // Reads and drops the rest of a terminal line that did not fit, up to and
 // including its line end, so that it is not left for whoever reads the
-// terminal next (the calling shell would run it).
-void drop_rest_of_terminal_line(int handle, bool raw) {
+// terminal next (the calling shell would run it). With line input on, a
+// read that returns less than asked and no LF has ended the line (the end
+// key typed instead of Enter); with it off, keys are read one at a time, so
+// that nothing typed after the line end is taken.
+void drop_rest_of_terminal_line(int handle) {
   unsigned char rest[console_buffer_size];
   for (;;) {
-    const platform::transfer_result got = read_handle_bytes(handle, rest, raw ? 1 : sizeof rest);
-    if (got.error != platform::transfer_error::none || got.count <= 0) return;
-    if (ends_terminal_line(rest[got.count - 1], raw)) return;
+    const bool keys = rt::terminal_input_of(handle) == platform::terminal_input::keys;
+    const long n = read_terminal_part(handle, rest, sizeof rest, keys);
+    if (n <= 0) return;
+    const unsigned char last = rest[n - 1];
+    if (ends_terminal_line(last, keys)) {
+      if (last == '\r') line_ended_by_cr() = true;
+      return;
+    }
+    if (!keys && n < static_cast<long>(sizeof rest)) return;
   }
 }
 
@@ -168,47 +186,51 @@ unsigned char refill_input_record(unit_record& unit) {
 }
 
 terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
-  const bool raw = rt::process_globals().kinds[handle] == platform::descriptor_kind::raw_terminal;
   terminal_line line{0, 0, false};
-  if (!raw) {
-    // Line input on: one read delivers the typed line.
-    const platform::transfer_result got = read_handle_bytes(handle, buffer, size);
-    if (got.error != platform::transfer_error::none || got.count <= 0) {
-      line.count = got.error == platform::transfer_error::end_of_input ? 0 : -1;
+  platform::terminal_input mode = platform::terminal_input::none;
+  while (line.count < size && line.line_end == 0) {
+    // The mode is asked at each read: a caller may switch it at any time.
+    mode = rt::terminal_input_of(handle);
+    const bool keys = mode == platform::terminal_input::keys;
+    const long n = read_terminal_part(handle, buffer + line.count, size - line.count, keys);
+    if (n <= 0) {
+      if (line.count == 0) line.count = n;
       return line;
     }
-    line.count = got.count;
-    if (buffer[line.count - 1] == '\n') {
-      line.line_end = line.count >= 2 && buffer[line.count - 2] == '\r' ? 2 : 1;
-    }
-  } else {
-    // Keys as typed: one byte per read, so that nothing typed after the line
-    // end is taken. Ctrl-D at the start of a line ends the input, as it does
-    // with line input on.
-    while (line.count < size && line.line_end == 0) {
-      const platform::transfer_result got = read_handle_bytes(handle, buffer + line.count, 1);
-      if (got.error != platform::transfer_error::none || got.count <= 0) {
-        if (line.count == 0)
-          line.count = got.error == platform::transfer_error::end_of_input ? 0 : -1;
-        return line;
-      }
-      const unsigned char c = buffer[line.count++];
-      if (line.count == 1 && c == ctrl_d) {
+    line.count += n;
+    const unsigned char last = buffer[line.count - 1];
+    if (keys) {
+      // Ctrl-D at the start of a line ends the input, as it does with line
+      // input on; anywhere else it is a character of the line.
+      if (line.count == 1 && last == ctrl_d) {
         line.count = 0;
         return line;
       }
-      if (ends_terminal_line(c, true)) line.line_end = 1;
+      if (ends_terminal_line(last, true)) {
+        line.line_end = 1;
+        line_ended_by_cr() = last == '\r';
+      }
+    } else if (last == '\n') {
+      line.line_end = line.count >= 2 && buffer[line.count - 2] == '\r' ? 2 : 1;
+    } else if (line.count < size &&
+               rt::terminal_input_of(handle) != platform::terminal_input::keys) {
+      // Less than asked and no line end: the end key ended the line (or a
+      // character device handed over what it had). Only a switch to keys
+      // during the read lets the line go on.
+      break;
     }
   }
-  if (line.count == size && line.line_end == 0) {
+  // The rest of a line that did not fit is dropped only at a real terminal;
+  // another character device (/dev/zero) may never send a line end.
+  if (line.count == size && line.line_end == 0 && mode != platform::terminal_input::none) {
     line.cut = true;
-    drop_rest_of_terminal_line(handle, raw);
+    drop_rest_of_terminal_line(handle);
   }
   return line;
 }
 
-void discard_read_ahead() {
-  pipe_read_ahead().count = 0;
+void reset_input_transport() {
+  line_ended_by_cr() = false;
 }
 
 void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked) {

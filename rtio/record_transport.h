@@ -72,8 +72,9 @@ void end_input_record(unit_record& unit);
 // One typed line read from a terminal into `buffer`, at most `size` bytes.
 // `count` is the bytes read, 0 at the end of input, -1 on a read failure;
 // `line_end` how many of them end the line (LF, CR LF, or CR at a raw
-// terminal; 0 when none was read). A line that does not fit is `cut`: the rest
-// of it, up to and including its line end, has been read and dropped.
+// terminal; 0 when none was read). A line that does not fit is `cut`: at a
+// terminal the rest of it, up to and including its line end, has been read
+// and dropped. The terminal's mode is asked at each read.
 struct terminal_line {
   long count;
   int line_end;
@@ -81,7 +82,8 @@ struct terminal_line {
 };
 terminal_line read_terminal_line(int handle, unsigned char* buffer, long size);
 
-// Forgets the bytes of a pipe read ahead of the current record (start-up).
-void discard_read_ahead();
+// Forgets what the reading of standard input remembers between lines: a CR
+// that ended the last terminal line (start-up).
+void reset_input_transport();
 
 }  // namespace rtio

@@ -138,6 +138,19 @@ setup_step typed_keys(terminal_mode mode, std::vector<std::string> keys) {
   };
 }
 
+// Keys typed at a raw terminal with VMIN 0 and VTIME `tenths`: a read may
+// come back with no key.
+setup_step polling_keys(int tenths, std::vector<std::string> keys) {
+  return [tenths, keys](process_request& r) {
+    r.terminal = terminal_mode::raw;
+    r.terminal_polling_time = tenths;
+    r.input_pieces = keys;
+  };
+}
+
+// A reply that reads standard input, and the lines it should get.
+const std::string pipe_cat_input = "3,4,90\n2,3,60\ncat\nLINE4\nLINE5\n";
+
 setup_step pieces(std::vector<std::string> parts) {
   return [parts](process_request& r) { r.input_pieces = parts; };
 }
@@ -216,151 +229,280 @@ void long_path_comspec(process_request& r) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, FaultMatrix,
-    testing::Values(
-        // Standard output.
-        fault_case{"OutputDeviceFull", stream_kind::file, stream_kind::dev_full, stream_kind::pipe,
-                   two_triangles, -1, "", report("F6422: WRITE(CON)", "no space left on device"),
-                   1},
-        fault_case{"OutputReadOnly", stream_kind::file, stream_kind::read_only, stream_kind::pipe,
-                   two_triangles, -1, "",
-                   report("F6421: WRITE(CON)", "file read-only or locked against writing"), 1},
-        fault_case{"OutputClosedIsLostSilently", stream_kind::file, stream_kind::closed,
-                   stream_kind::pipe, two_triangles, -1, "", "", 0},
-        fault_case{"OutputPipeClosedEarlyRunsToTheEnd", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, two_triangles, 10, "", "", 0},
-        fault_case{"OutputPipeClosedAtOnceRunsToTheEnd", stream_kind::pipe, stream_kind::pipe,
-                   stream_kind::pipe, two_triangles, 0, "", "", 0},
-        // Standard input.
-        fault_case{"InputClosed", stream_kind::closed, stream_kind::pipe, stream_kind::pipe, "", -1,
-                   up_to_first_read(), unreadable, 1},
-        fault_case{"InputDirectory", stream_kind::directory, stream_kind::pipe, stream_kind::pipe,
-                   "", -1, up_to_first_read(), unreadable, 1},
-        fault_case{"InputNullDevice", stream_kind::dev_null, stream_kind::pipe, stream_kind::pipe,
-                   "", -1, up_to_first_read(), eof_read, 1},
-        fault_case{"InputEmptyFile", stream_kind::file, stream_kind::pipe, stream_kind::pipe, "",
-                   -1, up_to_first_read(), eof_read, 1},
-        fault_case{"InputEmptyPipe", stream_kind::pipe, stream_kind::pipe, stream_kind::pipe, "",
-                   -1, up_to_first_read(), eof_read, 1},
-        // At a terminal the first input statement has written the prompt's
-        // line end already, and the exit handler writes it once more.
-        fault_case{"TerminalEndKeyAtFirstPrompt", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "\x04", -1, up_to_first_read() + crlf, eof_read, 1},
-        fault_case{"TerminalEndKeyAtSecondPrompt", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "3,4,90\n\x04", -1, transcript::up_to_second_read() + crlf,
-                   eof_read, 1},
-        fault_case{"TerminalEndKeyAtThePauseEndsNormally", stream_kind::terminal,
-                   stream_kind::terminal, stream_kind::pipe, "3,4,90\n2,3,60\n\x04", -1, normal, "",
-                   0},
-        // Standard error.
-        fault_case{"ErrorClosedReportLostStatusStillOne", stream_kind::file, stream_kind::pipe,
-                   stream_kind::closed, "abc\n", -1, up_to_first_read(), "", 1},
-        fault_case{"ErrorDeviceFullReportLostStatusStillOne", stream_kind::file, stream_kind::pipe,
-                   stream_kind::dev_full, "abc\n", -1, up_to_first_read(), "", 1},
-        // Standard output that does not block, its pipe full until a slow
-        // reader starts: every byte arrives.
-        fault_case{"OutputPipeNotBlockingSlowReaderGetsEverything", stream_kind::file,
-                   stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
-                   [](process_request& r) { r.stdout_full_for_seconds = 0.3; }},
-        // The file-size limit with SIGXFSZ ignored: the record that reaches it
-        // is cut there and reported as no room.
-        fault_case{"OutputFileSizeLimitIsNoSpace", stream_kind::file, stream_kind::file,
-                   stream_kind::pipe, two_triangles, -1, normal.substr(0, 100), no_space, 1,
-                   [](process_request& r) { r.file_size_limit = 100; }, checker_conflict::limit},
-        // Standard input that does not block: a value is never split by the
-        // writer's timing.
-        fault_case{"InputPipeNotBlockingWaitsForTheWriter", stream_kind::pipe, stream_kind::pipe,
-                   stream_kind::pipe, "", -1, normal, "", 0,
-                   [](process_request& r) {
-                     r.nonblocking_stdin = true;
-                     r.input_pieces = {"3,4,9", "0\n2,3,6", "0\n\n"};
-                   }},
-        // A terminal with line input off: a record is still one whole line.
-        fault_case{"RawTerminalReadsWholeLines", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "", -1, normal, "", 0,
-                   typed_keys(terminal_mode::raw, {"3,4,9", "0\r", "2,3,6", "0\r", "\r"})},
-        fault_case{"CbreakTerminalReadsWholeLines", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "", -1, normal, "", 0,
-                   typed_keys(terminal_mode::cbreak, {"3,4,9", "0\r2,3,", "60\r\r"})},
-        fault_case{"RawTerminalEndKeyAtFirstPrompt", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "", -1, up_to_first_read() + crlf, eof_read, 1,
-                   typed_keys(terminal_mode::raw, {"\x04"})},
-        fault_case{
-            "RawTerminalLineOf131Refused", stream_kind::terminal, stream_kind::terminal,
-            stream_kind::pipe, "", -1, up_to_first_read() + crlf, overflow, 1,
-            typed_keys(terminal_mode::raw, {std::string(100, '7'), std::string(31, '7') + "\r"})},
-        // A cut terminal line is read to its end: nothing of it is left for
-        // the shell that reads the terminal next, and a line typed after it
-        // stays for that shell.
-        fault_case{"TerminalLongLineLeavesNothingForTheShell", stream_kind::terminal,
-                   stream_kind::terminal, stream_kind::pipe,
-                   std::string(140, 'x') + "\nafter\n\x04", -1,
-                   up_to_first_read() + crlf + "after\n", overflow, 1, then_shell_reads},
-        fault_case{"TerminalLongReplyLeavesNothingForTheShell", stream_kind::terminal,
-                   stream_kind::terminal, stream_kind::pipe,
-                   "3,4,90\n2,3,60\necho " + std::string(135, 'a') + "\nafter\n\x04", -1,
-                   through_pause + std::string(121, 'a') + "\n" + crlf + "after\n", "", 0,
-                   then_shell_reads},
-        fault_case{"TerminalReplyOf127RunsFirst126", stream_kind::terminal, stream_kind::terminal,
-                   stream_kind::pipe, "3,4,90\n2,3,60\necho " + std::string(122, 'b') + "\n", -1,
-                   through_pause + std::string(121, 'b') + "\n" + crlf, "", 0},
-        // Endless input holding a value that can only be refused.
-        fault_case{"EndlessValueRefused", stream_kind::file, stream_kind::pipe, stream_kind::pipe,
-                   "", -1, up_to_first_read(), invalid_real, 1, fed_by("cat /dev/zero | \"$0\"")},
-        fault_case{"EndlessQuotedValueRefused", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
-                   fed_by("{ printf \"'\"; cat /dev/zero; } | \"$0\"")},
-        // A COMSPEC program that cannot be started for any reason gives way to
-        // /bin/sh.
-        fault_case{"ComspecSymbolicLinkLoopFallsBack", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
-                   comspec(scratch_path("loop"))},
-        fault_case{"ComspecNameTooLongFallsBack", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
-                   comspec("/" + std::string(5000, 'n'))},
-        fault_case{"ComspecNotAProgramFallsBack", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
-                   comspec(scratch_path("not_a_program")), checker_conflict::copied_child},
-        // A long PATH: the interpreter is found by asking the file system, and
-        // only it is started.
-        fault_case{"LongPathStartsOnlyTheInterpreterFound", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, long_path_comspec},
-        // One descriptor beyond the standard three, which the command's own
-        // loader needs: starting it takes none, and it runs.
-        fault_case{"OpenFileLimitFourStillRunsTheCommand", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
-                   [](process_request& r) { r.open_files_limit = 4; }, checker_conflict::limit},
-        // A pipe delivers one line per refill, whatever the writer's split.
-        fault_case{"PipeControlZLineWrittenAtOnce", stream_kind::pipe, stream_kind::pipe,
-                   stream_kind::pipe, "3 4 90\n5 6 30\n\x1a\r\n", -1, through_pause_7_5 + crlf,
-                   eof_at_pause, 1},
-        fault_case{"PipeControlZLineWrittenLineByLine", stream_kind::pipe, stream_kind::pipe,
-                   stream_kind::pipe, "", -1, through_pause_7_5 + crlf, eof_at_pause, 1,
-                   pieces({"3 4 90\n", "5 6 30\n", "\x1a\r\n"})},
-        fault_case{"PipeLastLineOf132WithoutLineEndWrittenAtOnce", stream_kind::pipe,
-                   stream_kind::pipe, stream_kind::pipe, "3 4 90\n5 6 30\n" + std::string(132, 'x'),
-                   -1, through_pause_7_5 + crlf, eof_at_pause, 1},
-        fault_case{"PipeLastLineOf132WithoutLineEndWrittenLineByLine", stream_kind::pipe,
-                   stream_kind::pipe, stream_kind::pipe, "", -1, through_pause_7_5 + crlf,
-                   eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})},
-        // The command and the output's last writes: one run of the reply, and
-        // no output lost with status 0.
-        fault_case{"ChildSignalIgnoredReplyRunsOnce", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, child_signal_ignored},
-        fault_case{"HelpIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, "", 0, "", "", 1, with_option("--help")},
-        fault_case{"VersionIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
-                   stream_kind::pipe, "", 0, "", "", 1, with_option("--version")},
-        fault_case{"OutputFileSizeLimitAtThePauseIsNoSpace", stream_kind::file, stream_kind::file,
-                   stream_kind::pipe, two_triangles, -1, normal.substr(0, 600), no_space, 1,
-                   file_size_limit(600), checker_conflict::limit},
-        // The limit inside the line end the pause writes before its message,
-        // and at the line end written as the program ends.
-        fault_case{"OutputFileSizeLimitAtThePauseLineEndIsNoSpace", stream_kind::file,
-                   stream_kind::file, stream_kind::pipe, two_triangles, -1, normal.substr(0, 589),
-                   no_space, 1, file_size_limit(589), checker_conflict::limit},
-        fault_case{"OutputFileSizeLimitAtTheLastLineEndIsNoSpace", stream_kind::file,
-                   stream_kind::file, stream_kind::pipe, two_triangles, -1, normal.substr(0, 635),
-                   no_space, 1, file_size_limit(635), checker_conflict::limit}),
+    testing::
+        Values(
+            // Standard output.
+            fault_case{"OutputDeviceFull", stream_kind::file, stream_kind::dev_full,
+                       stream_kind::pipe, two_triangles, -1, "",
+                       report("F6422: WRITE(CON)", "no space left on device"), 1},
+            fault_case{"OutputReadOnly", stream_kind::file, stream_kind::read_only,
+                       stream_kind::pipe, two_triangles, -1, "",
+                       report("F6421: WRITE(CON)", "file read-only or locked against writing"), 1},
+            fault_case{"OutputClosedIsLostSilently", stream_kind::file, stream_kind::closed,
+                       stream_kind::pipe, two_triangles, -1, "", "", 0},
+            fault_case{"OutputPipeClosedEarlyRunsToTheEnd", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, two_triangles, 10, "", "", 0},
+            fault_case{"OutputPipeClosedAtOnceRunsToTheEnd", stream_kind::pipe, stream_kind::pipe,
+                       stream_kind::pipe, two_triangles, 0, "", "", 0},
+            // Standard input.
+            fault_case{"InputClosed", stream_kind::closed, stream_kind::pipe, stream_kind::pipe, "",
+                       -1, up_to_first_read(), unreadable, 1},
+            fault_case{"InputDirectory", stream_kind::directory, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), unreadable, 1},
+            fault_case{"InputNullDevice", stream_kind::dev_null, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), eof_read, 1},
+            fault_case{"InputEmptyFile", stream_kind::file, stream_kind::pipe, stream_kind::pipe,
+                       "", -1, up_to_first_read(), eof_read, 1},
+            fault_case{"InputEmptyPipe", stream_kind::pipe, stream_kind::pipe, stream_kind::pipe,
+                       "", -1, up_to_first_read(), eof_read, 1},
+            // At a terminal the first input statement has written the prompt's
+            // line end already, and the exit handler writes it once more.
+            fault_case{"TerminalEndKeyAtFirstPrompt", stream_kind::terminal, stream_kind::terminal,
+                       stream_kind::pipe, "\x04", -1, up_to_first_read() + crlf, eof_read, 1},
+            fault_case{"TerminalEndKeyAtSecondPrompt", stream_kind::terminal, stream_kind::terminal,
+                       stream_kind::pipe, "3,4,90\n\x04", -1,
+                       transcript::up_to_second_read() + crlf, eof_read, 1},
+            fault_case{"TerminalEndKeyAtThePauseEndsNormally", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe, "3,4,90\n2,3,60\n\x04", -1, normal,
+                       "", 0},
+            // Standard error.
+            fault_case{"ErrorClosedReportLostStatusStillOne", stream_kind::file, stream_kind::pipe,
+                       stream_kind::closed, "abc\n", -1, up_to_first_read(), "", 1},
+            fault_case{"ErrorDeviceFullReportLostStatusStillOne", stream_kind::file,
+                       stream_kind::pipe, stream_kind::dev_full, "abc\n", -1, up_to_first_read(),
+                       "", 1},
+            // Standard output that does not block, its pipe full until a slow
+            // reader starts: every byte arrives.
+            fault_case{"OutputPipeNotBlockingSlowReaderGetsEverything", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
+                       [](process_request& r) { r.stdout_full_for_seconds = 0.3; }},
+            // The file-size limit with SIGXFSZ ignored: the record that reaches it
+            // is cut there and reported as no room.
+            fault_case{"OutputFileSizeLimitIsNoSpace", stream_kind::file, stream_kind::file,
+                       stream_kind::pipe, two_triangles, -1, normal.substr(0, 100), no_space, 1,
+                       [](process_request& r) { r.file_size_limit = 100; },
+                       checker_conflict::limit},
+            // Standard input that does not block: a value is never split by the
+            // writer's timing.
+            fault_case{"InputPipeNotBlockingWaitsForTheWriter", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, normal, "", 0,
+                       [](process_request& r) {
+                         r.nonblocking_stdin = true;
+                         r.input_pieces = {"3,4,9", "0\n2,3,6", "0\n\n"};
+                       }},
+            // A terminal with line input off: a record is still one whole line.
+            fault_case{"RawTerminalReadsWholeLines", stream_kind::terminal, stream_kind::terminal,
+                       stream_kind::pipe, "", -1, normal, "", 0,
+                       typed_keys(terminal_mode::raw, {"3,4,9", "0\r", "2,3,6", "0\r", "\r"})},
+            fault_case{"CbreakTerminalReadsWholeLines", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe, "", -1, normal, "", 0,
+                       typed_keys(terminal_mode::cbreak, {"3,4,9", "0\r2,3,", "60\r\r"})},
+            fault_case{"RawTerminalEndKeyAtFirstPrompt", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe, "", -1, up_to_first_read() + crlf,
+                       eof_read, 1, typed_keys(terminal_mode::raw, {"\x04"})},
+            fault_case{"RawTerminalLineOf131Refused", stream_kind::terminal, stream_kind::terminal,
+                       stream_kind::pipe, "", -1, up_to_first_read() + crlf, overflow, 1,
+                       typed_keys(terminal_mode::raw,
+                                  {std::string(100, '7'), std::string(31, '7') + "\r"})},
+            // A cut terminal line is read to its end: nothing of it is left for
+            // the shell that reads the terminal next, and a line typed after it
+            // stays for that shell.
+            fault_case{"TerminalLongLineLeavesNothingForTheShell", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       std::string(140, 'x') + "\nafter\n\x04", -1,
+                       up_to_first_read() + crlf + "after\n", overflow, 1, then_shell_reads},
+            fault_case{"TerminalLongReplyLeavesNothingForTheShell", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       "3,4,90\n2,3,60\necho " + std::string(135, 'a') + "\nafter\n\x04", -1,
+                       through_pause + std::string(121, 'a') + "\n" + crlf + "after\n", "", 0,
+                       then_shell_reads},
+            fault_case{"TerminalReplyOf127RunsFirst126", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       "3,4,90\n2,3,60\necho " + std::string(122, 'b') + "\n", -1,
+                       through_pause + std::string(121, 'b') + "\n" + crlf, "", 0},
+            // Endless input holding a value that can only be refused.
+            fault_case{"EndlessValueRefused", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), invalid_real, 1,
+                       fed_by("cat /dev/zero | \"$0\"")},
+            fault_case{"EndlessQuotedValueRefused", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                       fed_by("{ printf \"'\"; cat /dev/zero; } | \"$0\"")},
+            // A COMSPEC program that cannot be started for any reason gives way to
+            // /bin/sh.
+            fault_case{"ComspecSymbolicLinkLoopFallsBack", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                       comspec(scratch_path("loop"))},
+            fault_case{"ComspecNameTooLongFallsBack", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                       comspec("/" + std::string(5000, 'n'))},
+            fault_case{"ComspecNotAProgramFallsBack", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                       comspec(scratch_path("not_a_program")), checker_conflict::copied_child},
+            // A long PATH: the interpreter is found by asking the file system, and
+            // only it is started.
+            fault_case{"LongPathStartsOnlyTheInterpreterFound", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                       long_path_comspec},
+            // One descriptor beyond the standard three, which the command's own
+            // loader needs: starting it takes none, and it runs.
+            fault_case{"OpenFileLimitFourStillRunsTheCommand", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
+                       [](process_request& r) { r.open_files_limit = 4; }, checker_conflict::limit},
+            // A pipe delivers one line per refill, whatever the writer's split.
+            fault_case{"PipeControlZLineWrittenAtOnce", stream_kind::pipe, stream_kind::pipe,
+                       stream_kind::pipe, "3 4 90\n5 6 30\n\x1a\r\n", -1, through_pause_7_5 + crlf,
+                       eof_at_pause, 1},
+            fault_case{"PipeControlZLineWrittenLineByLine", stream_kind::pipe, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, through_pause_7_5 + crlf, eof_at_pause, 1,
+                       pieces({"3 4 90\n", "5 6 30\n", "\x1a\r\n"})},
+            fault_case{"PipeLastLineOf132WithoutLineEndWrittenAtOnce", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe,
+                       "3 4 90\n5 6 30\n" + std::string(132, 'x'), -1, through_pause_7_5 + crlf,
+                       eof_at_pause, 1},
+            fault_case{"PipeLastLineOf132WithoutLineEndWrittenLineByLine", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, through_pause_7_5 + crlf,
+                       eof_at_pause, 1, pieces({"3 4 90\n", "5 6 30\n", std::string(132, 'x')})},
+            // The command and the output's last writes: one run of the reply, and
+            // no output lost with status 0.
+            fault_case{"ChildSignalIgnoredReplyRunsOnce", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, child_signal_ignored},
+            fault_case{"HelpIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", 0, "", "", 1, with_option("--help")},
+            fault_case{"VersionIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", 0, "", "", 1, with_option("--version")},
+            fault_case{"OutputFileSizeLimitAtThePauseIsNoSpace", stream_kind::file,
+                       stream_kind::file, stream_kind::pipe, two_triangles,
+                       -1, normal.substr(0, 600), no_space, 1, file_size_limit(600),
+                       checker_conflict::limit},
+            // The limit inside the line end the pause writes before its message,
+            // and at the line end written as the program ends.
+            fault_case{"OutputFileSizeLimitAtThePauseLineEndIsNoSpace", stream_kind::file,
+                       stream_kind::file, stream_kind::pipe, two_triangles,
+                       -1, normal.substr(0, 589), no_space, 1, file_size_limit(589),
+                       checker_conflict::limit},
+            fault_case{"OutputFileSizeLimitAtTheLastLineEndIsNoSpace", stream_kind::file,
+                       stream_kind::file, stream_kind::pipe, two_triangles,
+                       -1, normal.substr(0, 635), no_space, 1, file_size_limit(635),
+                       checker_conflict::limit},
+            // Input edges, second round.
+            // A character device that is not a terminal and never sends a line
+            // end: its first chunk is refused, and nothing more is read.
+            fault_case{"InputZeroDeviceRefusedAtOnce", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), overflow, 1,
+                       fed_by("\"$0\" </dev/zero")},
+            fault_case{"InputFullDeviceRefusedAtOnce", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), overflow, 1,
+                       fed_by("\"$0\" </dev/full")},
+            // Line input off and VMIN 0: a read that finds no key yet waits for one.
+            fault_case{"PollingTerminalWaitsForKeys", stream_kind::terminal, stream_kind::terminal,
+                       stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf, "", 0,
+                       polling_keys(0, {"3,4,9", "0\r", "2,3,6", "0\r", "echo", " hi\r"})},
+            fault_case{"PollingTerminalWithTimeWaitsForKeys", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       "", -1, through_pause + "hi\n" + crlf, "", 0,
+                       polling_keys(1, {"3,4,9", "0\r", "2,3,6", "0\r", "echo", " hi\r"})},
+            // Line input switched off by a caller while the pause waits: the
+            // reply is still one whole line.
+            fault_case{
+                "TerminalModeChangedAtThePause", stream_kind::terminal, stream_kind::terminal,
+                stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf, "", 0,
+                [](process_request& r) {
+                  r.input_pieces = {"3,4,90\n2,3,60\n", "ec", "ho hi\r"};
+                  r.raw_from_piece = 1;
+                }},
+            // An overlong line or reply ended by the end key instead of Enter:
+            // dropping its rest stops there, and the next line is the shell's.
+            fault_case{"TerminalLongLineEndedByEndKeyLeavesTheNextLine", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       std::string(140, 'x') + "\x04" + "after\n\x04",
+                       -1, up_to_first_read() + crlf + "after\n", overflow, 1, then_shell_reads},
+            fault_case{"TerminalLongReplyEndedByEndKeyLeavesTheNextLine", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       "3,4,90\n2,3,60\necho " + std::string(135, 'a') + "\x04" + "after\n\x04",
+                       -1, through_pause + std::string(121, 'a') + "\n" + crlf + "after\n", "", 0,
+                       then_shell_reads},
+            // A command that reads standard input gets exactly the lines after
+            // its reply, however the writer split the bytes.
+            fault_case{"PipeCommandReadsTheLinesAfterItWrittenAtOnce", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe, pipe_cat_input,
+                       -1, through_pause + "LINE4\nLINE5\n" + crlf, "", 0},
+            fault_case{"PipeCommandReadsTheLinesAfterItWrittenInTwo", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe,
+                       "", -1, through_pause + "LINE4\nLINE5\n" + crlf, "", 0,
+                       pieces({"3,4,90\n2,3,60\ncat\n", "LINE4\nLINE5\n"})},
+            // No pipe of its own can be made: the line is read a byte at a time.
+            fault_case{"PipeCommandReadsTheLinesAfterItUnderOpenFileLimitFour", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe, pipe_cat_input,
+                       -1, through_pause + "LINE4\nLINE5\n" + crlf, "", 0,
+                       [](process_request& r) { r.open_files_limit = 4; }, checker_conflict::limit},
+            // What else a command reads. From a file: the file from the end of
+            // the last 132-byte chunk the program read (here the whole file was
+            // one chunk; then a first chunk that ends with the reply's line).
+            fault_case{"FileCommandReadsFromTheEndOfTheLastChunk", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, pipe_cat_input,
+                       -1, through_pause + crlf, "", 0},
+            fault_case{"FileCommandReadsWhatFollowsAFullChunk", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe,
+                       "3,4,90" + std::string(132 - 18, ' ') + "\n2,3,60\ncat\nLINE4\n",
+                       -1, through_pause + "LINE4\n" + crlf, "", 0},
+            // At a terminal: what is typed after the reply's line.
+            fault_case{"TerminalCommandReadsTheLinesTypedAfterIt", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe, "3,4,90\n2,3,60\ncat\nLINE4\n\x04",
+                       -1, through_pause + "LINE4\n" + crlf, "", 0},
+            // Ctrl-Z before a line end: from a file the rule is applied to each
+            // 132-byte chunk (these three lines are one, and end the input before
+            // any value), through a pipe to each line.
+            fault_case{"FileControlZLineEndsTheWholeChunk", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "3,4,90\n2,3,60\n\x1a\r\n", -1, up_to_first_read(),
+                       eof_read, 1},
+            fault_case{"PipeControlZLineEndsOnlyItsLine", stream_kind::pipe, stream_kind::pipe,
+                       stream_kind::pipe, "3,4,90\n2,3,60\n\x1a\r\n", -1, through_pause + crlf,
+                       eof_at_pause, 1},
+            // A raw terminal sent CR LF: the LF belongs to the line end.
+            fault_case{"RawTerminalCarriageReturnLineFeedIsOneLineEnd", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       "", -1, through_pause + "hi\n" + crlf, "", 0,
+                       typed_keys(terminal_mode::raw, {"3,4,90\r\n2,3,60\r\necho hi\r\n"})},
+            // Line input off: Ctrl-D ends the input only at the start of a line,
+            // and the rest of a cut line is read a key at a time, so that a line
+            // typed after it stays for the shell.
+            fault_case{"RawTerminalEndKeyInsideALineIsACharacter", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe, "", -1, normal, "", 0,
+                       typed_keys(terminal_mode::raw, {"3,4,90 \x04\r", "2,3,60\r", "\r"})},
+            fault_case{"RawTerminalLongLineLeavesTheNextLineForTheShell", stream_kind::terminal,
+                       stream_kind::terminal, stream_kind::pipe,
+                       "", -1, up_to_first_read() + crlf + "echo left\n", overflow, 1,
+                       [](process_request& r) {
+                         typed_keys(terminal_mode::raw,
+                                    {std::string(140, 'x') + "\necho left\n"})(r);
+                         r.arguments = {"-c", "\"$0\"; s=$?; head -c 10; exit $s", r.program};
+                         r.program = "/bin/sh";
+                         r.timeout_seconds = 5;
+                       }},
+            // Endless quoted or parenthesised values of line ends or blanks.
+            fault_case{"EndlessQuotedLineEndsRefused", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                       fed_by("{ printf \"'\"; yes ''; } | \"$0\"")},
+            fault_case{"EndlessParenthesisedBlanksRefused", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                       fed_by("{ printf '('; yes ' ' | tr -d '\\n'; } | \"$0\"")},
+            // Descriptors that do not block where poll cannot be used (no
+            // descriptor may be opened): still waited for.
+            fault_case{"InputPipeNotBlockingUnderOpenFileLimitZero", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, normal, "", 0,
+                       [](process_request& r) {
+                         r.nonblocking_stdin = true;
+                         r.input_pieces = {"3,4,9", "0\n2,3,6", "0\n\n"};
+                         r.open_files_limit = 0;
+                       },
+                       checker_conflict::limit},
+            fault_case{"OutputPipeNotBlockingUnderOpenFileLimitZero", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
+                       [](process_request& r) {
+                         r.stdout_full_for_seconds = 0.3;
+                         r.open_files_limit = 0;
+                       },
+                       checker_conflict::limit}),
     [](const testing::TestParamInfo<fault_case>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -95,7 +95,10 @@ const input_case cases[] = {
     {"IllegalRadix", "37#1*3\n", {}, {}, 6303, true},
     {"Quoted", "'3',4,90\n", {}, {}, 6504, true},
     {"Parenthesised", "(3,4),90\n", {}, {}, 6504, true},
+    {"EmptyPairIsNull", "( ),4,90\n5,6,7\n", {0, 4, 90}, {5, 6, 7}, 0, false},
     {"FaultAfterLineEnd", "3\n4 x 5\n", {}, {}, 6103, false},
+    // The byte after '9' among eight that are otherwise digits.
+    {"ColonAmongEightDigits", "1234567:12345678,4,90\n", {}, {}, 6103, true},
     // End of input.
     {"EmptyInput", "", {}, {}, 6501, true},
     {"EndInFirstStatement", "3 4\n", {}, {}, 6501, false},
@@ -161,16 +164,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ListInputProcess,
                          });
 
 // Redirected input may carry a value longer than any terminal line: 260
-// characters are read, a longer one is refused as an invalid number.
+// characters are read, a longer one is refused as an invalid real, and a
+// longer parenthesised one as an invalid number.
 TEST(ListInputProcess, LongValuesRedirected) {
   for (stream_kind kind : {stream_kind::file, stream_kind::pipe}) {
     const input_case ok{
         "Value260", std::string(259, '0') + "3 4 90\n5 6 7\n", {3, 4, 90}, {5, 6, 7}, 0, false};
     const input_case refused{"Value261", std::string(261, '0') + "3 4 90\n5 6 7\n", {}, {}, 6103,
                              false};
+    const input_case pair{
+        "Parenthesised261", "(" + std::string(261, '1') + "),4,90\n5 6 7\n", {}, {}, 6504, false};
     SCOPED_TRACE(kind == stream_kind::file ? "file" : "pipe");
     run_case(ok, kind);
     run_case(refused, kind);
+    run_case(pair, kind);
+    // Blanks count too: such a pair could only be refused, or never end.
+    const input_case blanks{
+        "BlankPairOf300", "(" + std::string(300, ' ') + "),4,90\n5 6 7\n", {}, {}, 6504, false};
+    run_case(blanks, kind);
   }
 }
 

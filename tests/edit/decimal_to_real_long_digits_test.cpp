@@ -12,11 +12,12 @@
 
 #include "edit/decimal_to_real.h"
 #include "tests/edit/decimal_reference.h"
+#include "tests/edit/unterminated_text.h"
 
 namespace {
 
 void expect_reference(const std::string& text) {
-  const edit::real_conversion got = edit::decimal_to_real(text.data(), text.size());
+  const edit::real_conversion got = test_reference::convert_unterminated(text);
   const test_reference::conversion_outcome want = test_reference::reference_decimal_to_real(text);
   EXPECT_EQ(got.error, want.error) << text;
   if (got.error == 0 && want.error == 0) {

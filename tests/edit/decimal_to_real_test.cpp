@@ -14,6 +14,7 @@
 #include "edit/decimal_to_real.h"
 #include "tests/edit/decimal_reference.h"
 #include "tests/edit/decimal_text_generator.h"
+#include "tests/edit/unterminated_text.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string describe(const edit::real_conversion& r) {
 void expect_conversion(const std::vector<text_case>& cases) {
   for (const auto& c : cases) {
     const std::string text = c.text;
-    const edit::real_conversion r = edit::decimal_to_real(text.data(), text.size());
+    const edit::real_conversion r = test_reference::convert_unterminated(text);
     SCOPED_TRACE("text \"" + text + "\" gave " + describe(r));
     EXPECT_EQ(r.error, c.error);
     if (c.error == 0 && r.error == 0) {
@@ -229,7 +230,7 @@ TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
                                std::string("2.\0", 3), std::string("-\0", 2),
                                std::string("\0", 1),   std::string("12345\0", 6)};
   for (const std::string& text : texts) {
-    EXPECT_EQ(edit::decimal_to_real(text.data(), text.size()).error, edit::invalid_real)
+    EXPECT_EQ(test_reference::convert_unterminated(text).error, edit::invalid_real)
         << text.size() << " characters";
   }
 }
@@ -331,7 +332,7 @@ TEST(DecimalToReal, SeededSampleAgreesWithReference) {
   int errors_seen[3] = {};
   for (int i = 0; i < 200000; ++i) {
     const std::string text = generator.next();
-    const edit::real_conversion got = edit::decimal_to_real(text.data(), text.size());
+    const edit::real_conversion got = test_reference::convert_unterminated(text);
     const test_reference::conversion_outcome want = test_reference::reference_decimal_to_real(text);
     const bool same = got.error == want.error &&
                       (got.error != 0 || std::bit_cast<std::uint32_t>(got.value) == want.bits);

@@ -24,6 +24,7 @@
 namespace {
 
 using platform::descriptor_kind;
+using platform::terminal_input;
 using platform::transfer_error;
 
 platform::os_interface& os() {
@@ -92,7 +93,8 @@ TEST(PosixKinds, EachKindOfDescriptor) {
   EXPECT_EQ(os().kind_of(closed_fd()), descriptor_kind::not_open);
 }
 
-TEST(PosixKinds, TerminalWithLineInputOffIsRaw) {
+// A terminal is a character device in any mode; its mode is asked afresh.
+TEST(PosixTerminalInput, ModeIsAskedAtEachCall) {
   int master = -1, slave = -1;
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   fd_guard m(master), t(slave);
@@ -101,9 +103,52 @@ TEST(PosixKinds, TerminalWithLineInputOffIsRaw) {
   mode.c_lflag |= ICANON;
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &mode), 0);
   EXPECT_EQ(os().kind_of(slave), descriptor_kind::character_device);
+  EXPECT_EQ(os().terminal_input_of(slave), terminal_input::lines);
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &mode), 0);
-  EXPECT_EQ(os().kind_of(slave), descriptor_kind::raw_terminal);
+  EXPECT_EQ(os().kind_of(slave), descriptor_kind::character_device);
+  EXPECT_EQ(os().terminal_input_of(slave), terminal_input::keys);
+}
+
+TEST(PosixTerminalInput, OtherCharacterDeviceIsNoTerminal) {
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zero, 0);
+  fd_guard z(zero);
+  EXPECT_EQ(os().kind_of(zero), descriptor_kind::character_device);
+  EXPECT_EQ(os().terminal_input_of(zero), terminal_input::none);
+}
+
+// A line is taken from a pipe or a socket without a byte past its LF: the
+// rest stays for the next reader.
+void expect_line_parts(int reader, int writer) {
+  ASSERT_EQ(::write(writer, "ab\ncd\nef", 8), 8);
+  char got[16] = {};
+  auto part = os().read_line_part(reader, got, sizeof got);
+  EXPECT_EQ(std::string(got, static_cast<std::size_t>(part.count)), "ab\n");
+  part = os().read_line_part(reader, got, 2);
+  EXPECT_EQ(std::string(got, static_cast<std::size_t>(part.count)), "cd");
+  part = os().read_line_part(reader, got, sizeof got);
+  EXPECT_EQ(std::string(got, static_cast<std::size_t>(part.count)), "\n");
+  EXPECT_EQ(::read(reader, got, sizeof got), 2);  // "ef" was left
+}
+
+TEST(PosixLineRead, PipeKeepsWhatFollowsTheLine) {
+  pipe_pair p;
+  expect_line_parts(p.ends[0], p.ends[1]);
+}
+
+TEST(PosixLineRead, SocketKeepsWhatFollowsTheLine) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  fd_guard a(pair[0]), b(pair[1]);
+  expect_line_parts(pair[0], pair[1]);
+}
+
+TEST(PosixLineRead, EndOfPipe) {
+  pipe_pair p;
+  p.close_end(1);
+  char got[4];
+  EXPECT_EQ(os().read_line_part(p.ends[0], got, sizeof got).error, transfer_error::end_of_input);
 }
 
 TEST(PosixWrite, BytesPassUnchangedInOneCall) {

@@ -94,17 +94,46 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // A terminal line longer than the reply's buffer: its rest is read and
-// dropped up to its line end, and a line typed after it stays unread.
-TEST(TerminalReply, RestOfLongLineDroppedLaterLineKept) {
+// dropped up to its line end, and a line typed after it stays unread. With
+// line input on, a read that returns less than asked and no LF has ended the
+// line (the end key instead of Enter); with it off, keys are read one at a
+// time.
+struct long_reply_case {
+  const char* name;
+  std::vector<std::string> typed;
+  platform::terminal_input mode;
+};
+
+class TerminalLongReply : public testing::TestWithParam<long_reply_case> {};
+
+TEST_P(TerminalLongReply, RestDroppedLaterLineKept) {
+  const long_reply_case& c = GetParam();
   fake_os fake;
-  fake.type_lines({long_reply.substr(0, 128), long_reply.substr(128, 40),
-                   long_reply.substr(168) + "\n", "typed ahead\n"});
+  fake.type_lines(c.typed);
+  fake.type_lines({"typed ahead\n"});
+  fake.terminal_hook = [&c](int) { return c.mode; };
   EXPECT_EQ(test_support::run_process(fake, row_then_pause), 0);
   EXPECT_EQ(started_argv(fake),
             (std::vector<std::string>{"/bin/sh", "-c", long_reply.substr(0, 126)}));
   ASSERT_EQ(fake.input.size(), 1u);
   EXPECT_EQ(fake.input.front().bytes, "typed ahead\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TerminalLongReply,
+    testing::Values(
+        long_reply_case{"LineEnd",
+                        {long_reply.substr(0, 128), long_reply.substr(128) + "\n"},
+                        platform::terminal_input::lines},
+        long_reply_case{"EndKey",
+                        {long_reply.substr(0, 128), long_reply.substr(128)},
+                        platform::terminal_input::lines},
+        long_reply_case{"EndKeyAtAFullRead",
+                        {long_reply.substr(0, 128), std::string(132, 'c'), "dd"},
+                        platform::terminal_input::lines},
+        long_reply_case{"KeysAsTyped", {long_reply + "\n"}, platform::terminal_input::keys},
+        long_reply_case{"KeysEndedByCr", {long_reply + "\r"}, platform::terminal_input::keys}),
+    [](const testing::TestParamInfo<long_reply_case>& p) { return std::string(p.param.name); });
 
 class RedirectedReply : public testing::TestWithParam<reply_case> {};
 

@@ -3,6 +3,7 @@
 // read to the end of their line, and read failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -226,6 +227,22 @@ TEST(TransportRefill, ReportCarriesTheLastStatementContext) {
   EXPECT_EQ(os.written(2), "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n");
 }
 
+// Takes `count` lines in a run on `os`: the exit status, the lines and the
+// read calls made for them.
+struct taken_lines {
+  int status;
+  std::vector<std::string> lines;
+  int reads;
+};
+taken_lines take_lines(fake_os& os, std::size_t count) {
+  taken_lines got{0, {}, 0};
+  got.status = run_steps(os, [&] {
+    for (std::size_t i = 0; i < count; ++i) got.lines.push_back(take_line());
+    got.reads = os.reads;
+  });
+  return got;
+}
+
 // Pipes: a line written in pieces is read whole.
 struct pipe_case {
   const char* name;
@@ -242,16 +259,10 @@ TEST_P(TransportPipe, Lines) {
   fake_os os;
   os.kinds[0] = c.kind;
   for (const std::string& piece : c.pieces) os.input.push_back({piece, transfer_error::none});
-  std::vector<std::string> got;
-  int reads = 0;
-  EXPECT_EQ(run_steps(os,
-                      [&] {
-                        for (std::size_t i = 0; i < c.lines.size(); ++i) got.push_back(take_line());
-                        reads = os.reads;
-                      }),
-            0);
-  EXPECT_EQ(got, c.lines);
-  EXPECT_EQ(reads, c.reads);
+  const taken_lines got = take_lines(os, c.lines.size());
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.lines, c.lines);
+  EXPECT_EQ(got.reads, c.reads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,9 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
         pipe_case{"PiecesMakeOneLine", descriptor_kind::pipe, {"12", "34\n"}, {"1234\n"}, 2},
         pipe_case{
             "FilePiecesStaySeparate", descriptor_kind::file, {"12", "34\n"}, {"12\n", "34\n"}, 2},
-        pipe_case{"TwoLinesInOneRead", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 1},
+        // No byte past a line's LF is taken: each line is a read of its own.
+        pipe_case{"TwoLinesWrittenAtOnce", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 2},
         pipe_case{
-            "PiecesUntilLfThenRest", descriptor_kind::pipe, {"1", "\n2", "\n"}, {"1\n", "2\n"}, 3},
+            "PiecesUntilLfThenRest", descriptor_kind::pipe, {"1", "\n2", "\n"}, {"1\n", "2\n"}, 4},
         pipe_case{"EndAfterAPiece", descriptor_kind::pipe, {"12"}, {"12\n"}, 2},
         pipe_case{"FullBufferEndsTheRefill",
                   descriptor_kind::pipe,
@@ -300,6 +312,52 @@ TEST(TransportPipe, FailureAfterAPieceKeepsWhatIsHeld) {
             1);
   EXPECT_EQ(got, "12\n");
   EXPECT_EQ(os.written(2), end_of_file_report);  // the failure was met; then the end
+}
+
+// A terminal's mode is asked at each read. A read with line input on that
+// returns part of a line and no line end has ended the line, unless line
+// input was switched off meanwhile: then the line goes on, a key at a time.
+struct mode_case {
+  const char* name;
+  std::vector<platform::terminal_input> modes;  // the answers, in order; the last repeats
+  std::string first_line;
+  int reads;
+};
+
+class TerminalModeAtEachRead : public testing::TestWithParam<mode_case> {};
+
+TEST_P(TerminalModeAtEachRead, Line) {
+  const mode_case& c = GetParam();
+  fake_os os;
+  os.type_lines({"ec", "ho hi\n", "next\n"});
+  std::size_t asked = 0;
+  os.terminal_hook = [&](int) { return c.modes[std::min(asked++, c.modes.size() - 1)]; };
+  const taken_lines got = take_lines(os, 1);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.lines, std::vector<std::string>{c.first_line});
+  EXPECT_EQ(got.reads, c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TerminalModeAtEachRead,
+    testing::Values(
+        mode_case{"LineInputOnThroughout", {platform::terminal_input::lines}, "ec\n", 1},
+        mode_case{"SwitchedOffDuringTheRead",
+                  {platform::terminal_input::lines, platform::terminal_input::keys},
+                  "echo hi\n",
+                  7},
+        mode_case{"OffThroughout", {platform::terminal_input::keys}, "echo hi\n", 8}),
+    [](const testing::TestParamInfo<mode_case>& p) { return std::string(p.param.name); });
+
+// With line input off, an LF right after the CR that ended a line belongs to
+// that line end; an LF later on is a line of its own.
+TEST(TerminalKeys, LineFeedAfterCarriageReturnBelongsToIt) {
+  fake_os os;
+  os.type_lines({"1\r\n2\r", "x\n\n"});
+  os.terminal_hook = [](int) { return platform::terminal_input::keys; };
+  const taken_lines got = take_lines(os, 4);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.lines, (std::vector<std::string>{"1\r\n", "2\r\n", "x\n", "\n"}));
 }
 
 }  // namespace

@@ -67,6 +67,21 @@ platform::transfer_result fake_os::read(int fd, void* buffer, std::size_t count)
   return {static_cast<long>(n), platform::transfer_error::none};
 }
 
+platform::transfer_result fake_os::read_line_part(int fd, void* buffer, std::size_t count) {
+  if (fd == 0 && !input.empty() && input.front().error == platform::transfer_error::none) {
+    const std::size_t lf = input.front().bytes.find('\n');
+    if (lf != std::string::npos) count = std::min(count, lf + 1);
+  }
+  return read(fd, buffer, count);
+}
+
+platform::terminal_input fake_os::terminal_input_of(int fd) {
+  if (terminal_hook) return terminal_hook(fd);
+  const bool device =
+      fd >= 0 && fd <= 2 && kinds[fd] == platform::descriptor_kind::character_device;
+  return device ? platform::terminal_input::lines : platform::terminal_input::none;
+}
+
 platform::transfer_result fake_os::write(int fd, const void* bytes, std::size_t count) {
   std::string text(static_cast<const char*>(bytes), count);
   platform::transfer_result result{static_cast<long>(count), platform::transfer_error::none};

@@ -38,6 +38,10 @@ class fake_os : public platform::os_interface {
   platform::descriptor_kind kinds[3] = {platform::descriptor_kind::character_device,
                                         platform::descriptor_kind::character_device,
                                         platform::descriptor_kind::character_device};
+  // How each descriptor hands over typed input when asked (before each read
+  // of a terminal). Unset: a character device is a terminal with line input
+  // on, anything else no terminal.
+  std::function<platform::terminal_input(int fd)> terminal_hook;
 
   // Every write call in order, with its descriptor.
   std::vector<std::pair<int, std::string>> write_log;
@@ -77,7 +81,10 @@ class fake_os : public platform::os_interface {
   void prepare_process() override {}
   platform::transfer_result read(int fd, void* buffer, std::size_t count) override;
   platform::transfer_result write(int fd, const void* bytes, std::size_t count) override;
+  // Takes the front chunk only up to and including its first LF.
+  platform::transfer_result read_line_part(int fd, void* buffer, std::size_t count) override;
   platform::descriptor_kind kind_of(int fd) override;
+  platform::terminal_input terminal_input_of(int fd) override;
   const char* find_env(const char* name) override;
   bool file_exists(const char* path) override;
   bool program_file_exists(const char* path) override;

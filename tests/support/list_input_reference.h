@@ -184,10 +184,19 @@ class list_input_reference {
     text_ += c;
   }
 
+  // The next character of a value. A quoted or paired value is refused as
+  // an invalid number once it has spanned more than the text room of input
+  // characters, its opening one, blanks and record ends included.
+  char take() {
+    const char c = next_char();
+    if (mode_ != plain && ++span_ > text_room) throw input_error{6504};
+    return c;
+  }
+
   // Collects one fresh value and returns its separator: ',', ' ' or '/'.
   char collect_value() {
     for (;;) {
-      const char c = next_char();
+      const char c = take();
       const bool nothing = text_.empty();
       if (c == '\r' || c == '\n') {
         finish_at_record_end();
@@ -201,7 +210,7 @@ class list_input_reference {
           keep(c);
           continue;
         }
-        const char after = next_char();
+        const char after = take();
         if (after == quote_) {
           keep(c);
           continue;
@@ -219,11 +228,13 @@ class list_input_reference {
       }
       if (c == '(' && nothing) {
         mode_ = parenthesised;
+        span_ = 1;
         continue;
       }
       if (c == ')' && mode_ == parenthesised) return ' ';
       if ((c == '\'' || c == '"') && nothing) {
         mode_ = quoted;
+        span_ = 1;
         quote_ = c;
         continue;
       }
@@ -277,6 +288,7 @@ class list_input_reference {
   std::string text_;
   kind mode_ = plain;
   char quote_ = 0;
+  std::size_t span_ = 0;  // input characters a quoted or paired value has spanned
 };
 
 }  // namespace test_reference

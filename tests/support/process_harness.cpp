@@ -122,7 +122,7 @@ int open_or_fail(const std::string& path, int flags) {
 // flow control, no erase or kill keys. In line mode line input is on and CR
 // passes as it is; cbreak turns line input off and CR into LF; raw turns
 // line input off and passes every byte.
-void open_terminal(int& master, int& slave, terminal_mode line_discipline) {
+termios terminal_settings(terminal_mode line_discipline, int polling_time) {
   struct termios mode;
   std::memset(&mode, 0, sizeof mode);
   mode.c_iflag = line_discipline == terminal_mode::cbreak ? ICRNL : 0;
@@ -131,10 +131,15 @@ void open_terminal(int& master, int& slave, terminal_mode line_discipline) {
   mode.c_lflag = line_discipline == terminal_mode::line ? ICANON : 0;
   for (cc_t& c : mode.c_cc) c = _POSIX_VDISABLE;
   mode.c_cc[VEOF] = 4;
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
+  mode.c_cc[VMIN] = static_cast<cc_t>(polling_time < 0 ? 1 : 0);
+  mode.c_cc[VTIME] = static_cast<cc_t>(polling_time < 0 ? 0 : polling_time);
   cfsetispeed(&mode, B38400);
   cfsetospeed(&mode, B38400);
+  return mode;
+}
+
+void open_terminal(int& master, int& slave, terminal_mode line_discipline, int polling_time) {
+  termios mode = terminal_settings(line_discipline, polling_time);
   struct winsize size = {};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -236,7 +241,7 @@ process_result run_program(const process_request& request) {
   const stream_kind kinds[3] = {request.stdin_kind, request.stdout_kind, request.stderr_kind};
   for (int i = 0; i < 3; ++i) {
     if (kinds[i] == stream_kind::terminal && master < 0) {
-      open_terminal(master, slave, request.terminal);
+      open_terminal(master, slave, request.terminal, request.terminal_polling_time);
     }
   }
 
@@ -463,6 +468,12 @@ process_result run_program(const process_request& request) {
 
     for (const pollfd& p : fds) {
       if ((p.revents & POLLOUT) != 0 && input_due && p.fd == input_fd) {
+        if (input_fd == master && static_cast<int>(piece) == request.raw_from_piece &&
+            piece_offset == 0) {
+          // On a pseudo-terminal's master the mode set is the terminal's own.
+          const termios raw = terminal_settings(terminal_mode::raw, -1);
+          if (::tcsetattr(master, TCSANOW, &raw) != 0) fail("tcsetattr");
+        }
         const std::string& text = pieces[piece];
         const ssize_t n = ::write(input_fd, text.data() + piece_offset, text.size() - piece_offset);
         if (n > 0) {

@@ -43,6 +43,13 @@ struct process_request {
   // its own read.
   std::vector<std::string> input_pieces;
   terminal_mode terminal = terminal_mode::line;
+  // With line input off: -1 keeps VMIN 1 (a read waits for a key); 0 or more
+  // sets VMIN 0 and VTIME to that many tenths of a second (a read may return
+  // no byte).
+  int terminal_polling_time = -1;
+  // For a terminal: before this piece is typed, line input is switched off
+  // (the raw mode) by the harness, as a caller would mid-dialogue; -1: never.
+  int raw_from_piece = -1;
 
   // For a stdin pipe: the child's end does not block (O_NONBLOCK).
   bool nonblocking_stdin = false;

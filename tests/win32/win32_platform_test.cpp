@@ -84,12 +84,20 @@ TEST(Win32Platform, KindsOfStandardHandles) {
   DeleteFileA(file_name.c_str());
 }
 
-TEST(Win32Platform, ReadEndsAtABrokenPipeAndAtTheEndOfAFile) {
+// Standard input a pipe that holds `bytes`, its writer gone.
+struct input_pipe_holding {
   anonymous_pipe pipe;
-  DWORD n = 0;
-  ASSERT_TRUE(WriteFile(pipe.write_end.h, "ab\r\n", 4, &n, nullptr));
-  pipe.write_end.close();
-  standard_handle_swap in(STD_INPUT_HANDLE, pipe.read_end.h);
+  standard_handle_swap in{STD_INPUT_HANDLE, pipe.read_end.h};
+  explicit input_pipe_holding(const std::string& bytes) {
+    DWORD n = 0;
+    EXPECT_TRUE(
+        WriteFile(pipe.write_end.h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
+    pipe.write_end.close();
+  }
+};
+
+TEST(Win32Platform, ReadEndsAtABrokenPipeAndAtTheEndOfAFile) {
+  input_pipe_holding input("ab\r\n");
   char buffer[132];
   const platform::transfer_result first = os().read(0, buffer, sizeof buffer);
   EXPECT_EQ(first.error, transfer_error::none);
@@ -97,6 +105,19 @@ TEST(Win32Platform, ReadEndsAtABrokenPipeAndAtTheEndOfAFile) {
   const platform::transfer_result second = os().read(0, buffer, sizeof buffer);
   EXPECT_EQ(second.error, transfer_error::end_of_input);
   EXPECT_EQ(second.count, 0);
+}
+
+// A line is taken from a pipe without a byte past its LF; a pipe is no
+// console, so no terminal.
+TEST(Win32Platform, PipeLineKeepsWhatFollowsIt) {
+  input_pipe_holding input("ab\ncd");
+  EXPECT_EQ(os().terminal_input_of(0), platform::terminal_input::none);
+  char buffer[16];
+  platform::transfer_result part = os().read_line_part(0, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(part.count)), "ab\n");
+  part = os().read_line_part(0, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(part.count)), "cd");
+  EXPECT_EQ(os().read_line_part(0, buffer, sizeof buffer).error, transfer_error::end_of_input);
 }
 
 TEST(Win32Platform, WriteFailuresAreClassified) {

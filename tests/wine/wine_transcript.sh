@@ -129,6 +129,28 @@ run_case() {
       "$wine_run" "$program" "$option" </dev/null 2>"$err" | exec 0<&-
       status=${PIPESTATUS[0]}
       ;;
+    zero_device_input)
+      # A character device that is not a console and never sends a line end.
+      "$wine_run" "$program" </dev/zero >"$out" 2>"$err"
+      status=$?
+      ;;
+    pipe_command_reads_following_lines)
+      # The reply runs a command that copies its standard input: it gets
+      # exactly the lines after the reply.
+      # (A name that begins with a built-in command, such as copy, would be
+      # taken for it.)
+      cp "$helpers/unread_input.exe" "$work/cwd/unread_input.exe"
+      cat "$input" | launch --cd "$(windows_path "$work/cwd")" -- "$program_w" 2>"$err" | cat >"$out"
+      status=${PIPESTATUS[1]}
+      ;;
+    endless_quoted_line_ends)
+      { printf "'"; yes ''; } | "$wine_run" "$program" 2>"$err" | cat >"$out"
+      status=${PIPESTATUS[1]}
+      ;;
+    endless_parenthesised_blanks)
+      { printf '('; yes ' ' | tr -d '\n'; } | "$wine_run" "$program" 2>"$err" | cat >"$out"
+      status=${PIPESTATUS[1]}
+      ;;
     *)
       echo "no such case: $name"
       exit 1
