@@ -15,7 +15,9 @@
 // gap to the binary64 neighbour of x toward zero is at least 2^(e-54); for
 // e <= -27, 2^(3e+3)/6 < 2^(e-54) (at e = -27: 2^-80.58 < 2^-81).
 //
-// Step 2. Reduction, exact to 2^-158. With |x| = m 2^k (m < 2^24, -32 <= k
+// Step 2. Reduction, exact to 2^-158 (below 64 in magnitude, Cody and
+// Waite's subtraction in three parts does as well, and faster). With |x| = m 2^k (m < 2^24, -32 <=
+// k
 // <= 104 on this path), y = |x| 512/pi = m 2^(k+8) (2/pi). Bit i of 2/pi
 // (weight 2^-i) adds m 2^(k+8-i), a multiple of 1024 for i < k - 1, so only
 // bits k-1 to k+190 are read: their product with m gives y mod 1024 with 182
@@ -63,6 +65,7 @@ using std::uint64_t;
 constexpr uint32_t below_2_pow_minus_26 = 0x32800000u;  // bits of 2^-26
 constexpr uint32_t pi_over_1024_floor = 0x3B490FDAu;    // largest binary32 below pi/1024
 constexpr uint32_t pi_over_4_floor = 0x3F490FDAu;       // largest binary32 below pi/4
+constexpr uint32_t below_64 = 0x42800000u;              // bits of 64
 
 // 2^e as a double, -1022 <= e <= 1023.
 double power_of_two(int e) {
@@ -154,8 +157,8 @@ void fraction_to_doubles(bits192 v, double& high, double& low) {
     scale -= z;
   }
   high = static_cast<double>(v.high >> 11) * power_of_two(scale + 139);
-  low = static_cast<double>(((v.high & 0x7FFu) << 42) | (v.middle >> 22)) *
-        power_of_two(scale + 86);
+  low =
+      static_cast<double>(((v.high & 0x7FFu) << 42) | (v.middle >> 22)) * power_of_two(scale + 86);
 }
 
 // --- Step 4: the slow path ---------------------------------------------
@@ -254,8 +257,8 @@ double round_fixed(const fixed& v, bool negative) {
   int first = 0;
   while (v.limb[first] == 0) ++first;  // v > 0
   // The 96 bits from the first nonzero limb, then the rest as a sticky bit.
-  const uint64_t top = (static_cast<uint64_t>(v.limb[first]) << 32) |
-                       (first + 1 < 7 ? v.limb[first + 1] : 0u);
+  const uint64_t top =
+      (static_cast<uint64_t>(v.limb[first]) << 32) | (first + 1 < 7 ? v.limb[first + 1] : 0u);
   const uint32_t next = first + 2 < 7 ? v.limb[first + 2] : 0u;
   bool sticky = false;
   for (int i = first + 3; i < 7; ++i) sticky = sticky || v.limb[i] != 0;
@@ -319,7 +322,23 @@ double binary32_sine(float x) {
   // Step 2: n and d = g pi/512 as dh + dl.
   unsigned n = 0;
   double dh = static_cast<double>(std::bit_cast<float>(magnitude)), dl = 0;
-  if (magnitude > pi_over_1024_floor) {
+  if (magnitude > pi_over_1024_floor && magnitude < below_64) {
+    // |x| < 64: n = |x| 512/pi rounded, below 2^14, so n c1 and n c2 are
+    // exact; |x| - n c1 is exact as |x| >= c1/2 lies within a factor of 2 of
+    // n c1 (Sterbenz), the next difference is kept exactly by two_sum, and
+    // n c3 is off by less than 2^-125 while |d| > 2^-31 where it matters.
+    const double* c = sine_table::pi_over_512_parts;
+    // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
+    // are then those of the sum's pattern.
+    const double shifted = dh * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
+    const double nd = shifted - 0x1.8p52;
+    const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
+    // dl (below 2^-71) is left unnormalised: it enters only linear terms.
+    double e;
+    two_sum(dh - nd * c[0], -(nd * c[1]), dh, e);
+    dl = e - nd * c[2];
+    n = whole & 1023;
+  } else if (magnitude > pi_over_1024_floor) {
     const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;
     const int k = static_cast<int>(magnitude >> 23) - 150;
     bits192 p = reduce(m, k);

@@ -8,6 +8,7 @@ integer arithmetic only (pi by Machin's formula, sines by their series).
 - sine_steps: sin(j pi/512) for j = 0..256 as two doubles, high part rounded
   to nearest and low part the rounded rest.
 - pi_over_512: pi/512 as two doubles the same way.
+- pi_over_512_parts: pi/512 in three parts for a reduction by subtraction.
 - half_pi_limbs: pi/2 in 32-bit limbs, one integer limb and six of fraction,
   truncated.
 
@@ -16,8 +17,11 @@ value to a nonzero multiple of pi (the least |x/pi - n| over the whole
 range, by continued fractions, exponent by exponent), which sets how many bits
 of 2/pi the reduction needs.
 
-Usage: python3 edit/make_sine_tables.py > edit/binary32_sine_table.cpp
+Usage: python3 edit/make_sine_tables.py | clang-format --assume-filename=edit/binary32_sine_table.cpp \
+    > edit/binary32_sine_table.cpp
 """
+
+from fractions import Fraction
 
 PREC = 1200  # bits of the fixed-point working values
 ONE = 1 << PREC
@@ -51,8 +55,6 @@ def sine_fixed(a):
 def nearest_double_pair(v):
     """v / 2^PREC (0 <= v < 2^PREC + small) as hi + lo, hi and lo binary64
     rounded to nearest (ties do not arise with these irrationals)."""
-    from fractions import Fraction
-
     exact = Fraction(v, ONE)
     hi = float(exact)  # Fraction -> float rounds correctly
     lo = float(exact - Fraction(hi))
@@ -122,6 +124,17 @@ def main():
     print()
     hi, lo = nearest_double_pair(PI // 512)
     print(f"const double pi_over_512[2] = {{{hi.hex()}, {lo.hex()}}};")
+    print()
+    # Cody and Waite's parts: two of 39 significant bits, truncated, so that
+    # their products with an integer below 2^14 are exact, and the rounded rest.
+    rest, parts = PI // 512, []
+    for _ in range(2):
+        drop = rest.bit_length() - 39
+        part = rest >> drop << drop
+        parts.append(float(Fraction(part, ONE)))
+        rest -= part
+    parts.append(float(Fraction(rest, ONE)))
+    print("const double pi_over_512_parts[3] = {" + ", ".join(v.hex() for v in parts) + "};")
     print()
     half_pi = PI >> 1
     limbs = [(half_pi >> (PREC - 32 * i)) & 0xFFFFFFFF for i in range(7)]
