@@ -37,7 +37,7 @@ void use_program_precision() {
 // returns the digest; `counted` is the number of calls that returned true.
 template <typename Each>
 std::uint64_t run_all_patterns(Each each, std::uint64_t& counted) {
-  std::vector<std::uint64_t> hashes(test_exhaustive::chunk_count);
+  std::vector<std::uint64_t> hashes(static_cast<std::size_t>(test_exhaustive::chunk_count));
   std::atomic<std::uint64_t> next_chunk{0}, total{0};
   const auto work = [&] {
     use_program_precision();
@@ -45,7 +45,7 @@ std::uint64_t run_all_patterns(Each each, std::uint64_t& counted) {
     for (;;) {
       const std::uint64_t c = next_chunk.fetch_add(1);
       if (c >= test_exhaustive::chunk_count) break;
-      hashes[c] = test_exhaustive::sine_chunk_hash(c, each, local);
+      hashes[static_cast<std::size_t>(c)] = test_exhaustive::sine_chunk_hash(c, each, local);
     }
     total.fetch_add(local);
   };
