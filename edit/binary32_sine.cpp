@@ -366,16 +366,14 @@ double binary32_sine(float x) {
   }
 
   // Step 3: +-(A + B d + [A (cos d - 1) + B (sin d - d)]).
-  const unsigned quadrant = n >> 8, j = n & 255;
-  const double* sine_a = sine_table::sine_steps[j];
-  const double* cosine_a = sine_table::sine_steps[256 - j];
-  double ah = sine_a[0], al = sine_a[1], bh = cosine_a[0], bl = cosine_a[1];
-  if (quadrant & 1) {
-    ah = cosine_a[0];
-    al = cosine_a[1];
-    bh = -sine_a[0];
-    bl = -sine_a[1];
-  }
+  // Chosen by index and sign rather than by branches, which the quadrant of
+  // ordinary angles would make unpredictable.
+  const unsigned quadrant = n >> 8, j = n & 255, odd = quadrant & 1;
+  const unsigned a_index = odd != 0 ? 256 - j : j;
+  const double* a = sine_table::sine_steps[a_index];
+  const double* b = sine_table::sine_steps[256 - a_index];
+  const double b_sign = odd != 0 ? -1.0 : 1.0;
+  const double ah = a[0], al = a[1], bh = b_sign * b[0], bl = b_sign * b[1];
   const bool flip = negative != (quadrant >= 2);
   double ph, pl;
   two_product(bh, dh, ph, pl);
@@ -389,7 +387,8 @@ double binary32_sine(float x) {
   const double bound = (s < 0 ? -s : s) * 0x1p-64;
   const double up = s + (t + bound);
   const double down = s + (t - bound);
-  if (up == down) return flip ? -up : up;
+  if (up == down)
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(up) ^ (uint64_t{flip} << 63));
   return slow_sine(magnitude, negative);  // step 4
 }
 
