@@ -77,6 +77,14 @@ TEST(TriangleArea, RoundedAreas) {
       {"ZeroAngle", 2, 3, 0, 0x00000000},
       {"LargeInRange", 2e19f, 2e19f, 90, 0x7F167699},  // about 2e38
       {"UnderflowIsSilentZero", 1e-30f, 1e-30f, 90, 0x00000000},
+      // Large angles: the true sine of the stored radians, whatever the C
+      // library's sin does with them (areas from an exact computation).
+      {"HugeAngle", 3, 4, 1e30f, 0x405B1A81},                    // 3.423493
+      {"HugeNegativeAngle", 3, 4, -1e30f, 0xC05B1A81},           // -3.423493
+      {"LargestAngleInRange", 3.4e38f, 3, 3.4e38f, 0x7F4753C5},  // 2.649513E+38
+      {"JustBelowTwoTo24", 3, 4, 16777215, 0x4085AFF6},          // 4.177730
+      {"HugeAngleAtTheEdgeOfTheRange", from_bits(0x5FEFA4C4), from_bits(0x5FEFA4C4), 1e30f,
+       0x7F7FFFFE},
   };
   for (const area_case& r : rows) {
     const float angle = static_cast<float>(app::degrees_to_radians(r.degrees));
