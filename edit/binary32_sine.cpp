@@ -34,13 +34,16 @@
 // and a = j pi/512 for j = n mod 256, sin(x) is +-(A cos d + B sin d) with
 // (A, B) = (sin a, cos a) or (cos a, -sin a) by the quadrant n / 256, both
 // from the table to 2^-106. It is summed as A + B d + [A (cos d - 1) + B (sin
-// d - d)]: A + B d with an exact product, the bracket (at most 2^-17.7 |A| +
-// 2^-26.6 |B|) in plain doubles by series to d^7 (the next terms are below
-// 2^-80 relative). The bracket's rounding errors stay below 2^-68.7 |A| +
-// 2^-76.6 |B|; with |result| >= |A|/2 and |B|/|A| < 2^7.4 wherever A is not 0,
-// the whole error is below 2^-67 of the result. The result is returned when
-// the sum with an error of 2^-64 of it either way rounds to the same double
-// (about one input in a thousand fails the test).
+// d - d)]: A + B d with an exact product (of B and the exact part r of d =
+// r - p, the small p and the rest in plain doubles), the bracket (at most
+// 2^-17.7 |A| + 2^-26.6 |B|) in plain doubles by series to d^7 (the next
+// terms are below 2^-80 relative). The bracket's rounding errors stay below
+// 2^-68.7 |A| + 2^-76.6 |B|; with |result| >= |A|/2 and |B|/|A| < 2^7.4
+// wherever A is not 0, the whole error is below 2^-67 of the result (at n =
+// 0 mod 512, A = 0 and it is far smaller). The result is returned when the
+// sum with an error of 2^-66 of it either way rounds to the same double
+// (about one input in 5000 fails the test); the exhaustive check confirms
+// every result of the 2^32.
 //
 // Step 4. Slow path. The reduced angle |r| <= pi/4 (the 190-bit fraction of
 // x 2/pi times pi/2, or x itself below pi/4) in fixed point with 192 fraction
@@ -128,6 +131,14 @@ void split(double a, double& high, double& low) {
   const double c = 134217729.0 * a;  // 2^27 + 1
   high = c - (c - a);
   low = a - high;
+}
+
+// p + e = a * b exactly, a given with its split.
+void two_product_split(double a, double a_high, double a_low, double b, double& p, double& e) {
+  p = a * b;
+  double bh, bl;
+  split(b, bh, bl);
+  e = ((a_high * bh - p) + a_high * bl + a_low * bh) + a_low * bl;
 }
 
 // p + e = a * b exactly.
@@ -319,76 +330,99 @@ double binary32_sine(float x) {
   if (magnitude >= 0x7F800000u) return std::numeric_limits<double>::quiet_NaN();
   if (magnitude < below_2_pow_minus_26) return static_cast<double>(x);  // step 1
 
-  // Step 2: n and d = g pi/512 as dh + dl.
+  // Step 2: n, and d = g pi/512 both as dh + dl (to 2^-125 of it) and as
+  // r - p with r exact (for the exact product B r) and p small.
   unsigned n = 0;
   double dh = static_cast<double>(std::bit_cast<float>(magnitude)), dl = 0;
+  double r = dh, p = 0;
   if (magnitude > pi_over_1024_floor && magnitude < below_64) {
     // |x| < 64: n = |x| 512/pi rounded, below 2^14, so n c1 and n c2 are
-    // exact; |x| - n c1 is exact as |x| >= c1/2 lies within a factor of 2 of
-    // n c1 (Sterbenz), the next difference is kept exactly by two_sum, and
-    // n c3 is off by less than 2^-125 while |d| > 2^-31 where it matters.
+    // exact; r = |x| - n c1 is exact as |x| >= c1/2 lies within a factor of 2
+    // of n c1 (Sterbenz), r - n c2 is kept exactly by two_sum, and n c3 is off
+    // by less than 2^-125 while |d| > 2^-31 where it matters. p = n (c2 + c3)
+    // is below 2^-33.
     const double* c = sine_table::pi_over_512_parts;
     // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
     // are then those of the sum's pattern.
     const double shifted = dh * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
     const double nd = shifted - 0x1.8p52;
     const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
+    r = dh - nd * c[0];
+    const double p2 = nd * c[1], p3 = nd * c[2];
+    p = p2 + p3;
     // dl (below 2^-71) is left unnormalised: it enters only linear terms.
     double e;
-    two_sum(dh - nd * c[0], -(nd * c[1]), dh, e);
-    dl = e - nd * c[2];
+    two_sum(r, -p2, dh, e);
+    dl = e - p3;
     n = whole & 1023;
   } else if (magnitude > pi_over_1024_floor) {
     const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;
     const int k = static_cast<int>(magnitude >> 23) - 150;
-    bits192 p = reduce(m, k);
-    n = static_cast<unsigned>(p.high >> 54);
-    p.high &= (uint64_t{1} << 54) - 1;  // the fraction g, 182 bits
-    const bool g_negative = (p.high >> 53) != 0;
+    bits192 v = reduce(m, k);
+    n = static_cast<unsigned>(v.high >> 54);
+    v.high &= (uint64_t{1} << 54) - 1;  // the fraction g, 182 bits
+    const bool g_negative = (v.high >> 53) != 0;
     if (g_negative) {  // g >= 1/2: the next n, g - 1
       n = (n + 1) & 1023;
-      p = negate(p);
-      p.high &= (uint64_t{1} << 54) - 1;
+      v = negate(v);
+      v.high &= (uint64_t{1} << 54) - 1;
     }
     // g / 2^182 as a fraction of 2^192.
-    p = {(p.high << 10) | (p.middle >> 54), (p.middle << 10) | (p.low >> 54), p.low << 10};
+    v = {(v.high << 10) | (v.middle >> 54), (v.middle << 10) | (v.low >> 54), v.low << 10};
     double gh, gl;
-    fraction_to_doubles(p, gh, gl);
+    fraction_to_doubles(v, gh, gl);
     if (g_negative) {
       gh = -gh;
       gl = -gl;
     }
-    double ph, pl;
-    two_product(gh, sine_table::pi_over_512[0], ph, pl);
-    pl += gh * sine_table::pi_over_512[1] + gl * sine_table::pi_over_512[0];
-    dh = ph + pl;
-    dl = pl - (dh - ph);
+    double qh, ql;
+    two_product(gh, sine_table::pi_over_512[0], qh, ql);
+    ql += gh * sine_table::pi_over_512[1] + gl * sine_table::pi_over_512[0];
+    dh = qh + ql;
+    dl = ql - (dh - qh);
+    r = dh;
+    p = -dl;
   }
 
   // Step 3: +-(A + B d + [A (cos d - 1) + B (sin d - d)]).
-  // Chosen by index and sign rather than by branches, which the quadrant of
-  // ordinary angles would make unpredictable.
   const unsigned quadrant = n >> 8, j = n & 255, odd = quadrant & 1;
-  const unsigned a_index = odd != 0 ? 256 - j : j;
-  const double* a = sine_table::sine_steps[a_index];
-  const double* b = sine_table::sine_steps[256 - a_index];
-  const double b_sign = odd != 0 ? -1.0 : 1.0;
-  const double ah = a[0], al = a[1], bh = b_sign * b[0], bl = b_sign * b[1];
   const bool flip = negative != (quadrant >= 2);
-  double ph, pl;
-  two_product(bh, dh, ph, pl);
   const double d2 = dh * dh;
-  const double cos_rest = d2 * (-0.5 + d2 * (1.0 / 24 - d2 * (1.0 / 720)));
-  const double sin_rest = dh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
-  double s, se;
-  two_sum(ah, ph, s, se);
-  const double t =
-      se + (al + pl + (bh * dl + bl * dh) - ah * dh * dl + (ah * cos_rest + bh * sin_rest));
-  const double bound = (s < 0 ? -s : s) * 0x1p-64;
+  double s, t;
+  if ((n & 511) == 0) {
+    // Near a multiple of pi: A = 0, B = 1, and d is the whole sine but for
+    // sin d - d; the sum keeps dh + dl exact.
+    s = dh;
+    t = dl + dh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
+  } else {
+    // The entries are chosen by index, B's sign moved onto d, rather than by
+    // branches, which the quadrant of ordinary angles would make
+    // unpredictable. Here |result| > 2^-9, so B p and the error of p need no
+    // exact product.
+    const unsigned a_index = odd != 0 ? 256 - j : j;
+    const double* a = sine_table::sine_steps[a_index];
+    const double* b = sine_table::sine_steps[256 - a_index];
+    const double sign = odd != 0 ? -1.0 : 1.0;
+    const double ah = a[0], al = a[1], bh = b[0], bl = b[1];
+    const double sr = sign * r, sp = sign * p, sdh = sign * dh;
+    double ph, pl;
+    two_product_split(bh, b[2], b[3], sr, ph, pl);  // B r, exactly
+    const double cos_rest = d2 * (-0.5 + d2 * (1.0 / 24 - d2 * (1.0 / 720)));
+    const double sin_rest = sdh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
+    double se;
+    two_sum(ah, ph, s, se);
+    // The small terms first, so that the exact product's error term, the
+    // last value ready, is added late.
+    const double small =
+        (al + (bl * sr - bh * sp - ah * dh * dl)) + (ah * cos_rest + bh * sin_rest);
+    t = (se + pl) + small;
+  }
+  const double bound = (s < 0 ? -s : s) * 0x1p-66;
   const double up = s + (t + bound);
   const double down = s + (t - bound);
-  if (up == down)
+  if (up == down) {
     return std::bit_cast<double>(std::bit_cast<uint64_t>(up) ^ (uint64_t{flip} << 63));
+  }
   return slow_sine(magnitude, negative);  // step 4
 }
 

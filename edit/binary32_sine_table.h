@@ -16,7 +16,8 @@ extern const double pi_over_512[2];
 extern const double pi_over_512_parts[3];
 // pi/2 truncated: one integer limb, then six 32-bit fraction limbs.
 extern const std::uint32_t half_pi_limbs[7];
-// sin(j pi/512), j = 0..256, as a high and a low double.
-extern const double sine_steps[257][2];
+// sin(j pi/512), j = 0..256, as a high and a low double, then the high one
+// split into two of at most 26 significant bits each.
+extern const double sine_steps[257][4];
 
 }  // namespace edit::sine_table

@@ -6,7 +6,8 @@ integer arithmetic only (pi by Machin's formula, sines by their series).
   floor(2/pi * 2^(64t - 1)) mod 2^64, so word 0 is zero: the reduction reads a
   192-bit window that may start before the binary point.
 - sine_steps: sin(j pi/512) for j = 0..256 as two doubles, high part rounded
-  to nearest and low part the rounded rest.
+  to nearest and low part the rounded rest, then the high part split into
+  two halves of at most 26 significant bits (Dekker's split).
 - pi_over_512: pi/512 as two doubles the same way.
 - pi_over_512_parts: pi/512 in three parts for a reduction by subtraction.
 - half_pi_limbs: pi/2 in 32-bit limbs, one integer limb and six of fraction,
@@ -140,10 +141,15 @@ def main():
     limbs = [(half_pi >> (PREC - 32 * i)) & 0xFFFFFFFF for i in range(7)]
     print("const std::uint32_t half_pi_limbs[7] = {" + ", ".join(f"0x{v:08x}u" for v in limbs) + "};")
     print()
-    print("const double sine_steps[257][2] = {")
+    print("const double sine_steps[257][4] = {")
     for j in range(257):
         hi, lo = nearest_double_pair(sine_fixed(PI * j // 512) if j < 256 else ONE)
-        print(f"    {{{hi.hex()}, {lo.hex()}}},  // sin({j} pi/512)")
+        # Dekker's split of hi, as the code would compute it: Python's floats
+        # are binary64 rounded to nearest.
+        c = 134217729.0 * hi
+        high = c - (c - hi)
+        low = hi - high
+        print(f"    {{{hi.hex()}, {lo.hex()}, {high.hex()}, {low.hex()}}},  // sin({j} pi/512)")
     print("};")
     print()
     print("}  // namespace edit::sine_table")
