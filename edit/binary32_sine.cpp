@@ -3,12 +3,14 @@
 // The code must not depend on, and does not: contraction of a * b + c into a
 // fused multiply-add (the file is compiled with -ffp-contract=off, and exact
 // products are formed by splitting the factors, never by an FMA); precision in
-// excess of binary64 (the x87 runs with its control word at 53 bits, and no
-// value here is subnormal or overflows, so its wider exponent range changes
-// no result); a rounding mode other than to nearest; a 128-bit integer type;
-// any function of the C library. The reduction and the slow path are integer
-// arithmetic alone, and the fast path returns only a result that its error
-// bound proves correctly rounded, so every target gives the same bits.
+// excess of binary64 (on the x87 it needs the control word at 53 bits, as the
+// program's start-up sets it: at 64 the exact sums and products would not be
+// exact; no value here is subnormal or overflows, so the x87's wider exponent
+// range changes no result); a rounding mode other than to nearest; a 128-bit
+// integer type; any function of the C library. The reduction and the slow
+// path are integer arithmetic alone, and the fast path returns only a result
+// that its error bound shows correctly rounded, so every target gives the
+// same bits.
 //
 // Step 1. |x| < 2^-26 gives x itself: with 2^e <= |x| < 2^(e+1), e <= -27,
 // |x - sin x| < |x|^3/6 < 2^(3e+3)/6 <= 2^-80.58 * 2^(3e+81) while the half

@@ -10,6 +10,7 @@
 
 #include "app/alan_hesabi_mod.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/program_precision.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ struct area_case {
 };
 
 TEST(TriangleArea, RoundedAreas) {
+  const test_support::program_precision precision;
   const area_case rows[] = {
       {"ThreeFourNinety", 3, 4, 90, 0x40C00000},      // 6
       {"FiveSixThirty", 5, 6, 30, 0x40F00000},        // 7.5
@@ -95,6 +97,7 @@ TEST(TriangleArea, RoundedAreas) {
 }
 
 TEST(TriangleArea, HugeAngleStaysWithinHalfTheProduct) {
+  const test_support::program_precision precision;
   const float angle = static_cast<float>(app::degrees_to_radians(1e30f));
   float area = 0;
   app::triangle_area(7, 9, angle, area);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "edit/binary32_sine.h"
+#include "tests/support/program_precision.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct sine_case {
 };
 
 TEST(Binary32Sine, CorrectlyRoundedAtTheEdges) {
+  const test_support::program_precision precision;
   const sine_case rows[] = {
       {"Zero", 0x00000000, 0x0000000000000000},
       {"MinusZero", 0x80000000, 0x8000000000000000},
@@ -58,6 +60,7 @@ TEST(Binary32Sine, CorrectlyRoundedAtTheEdges) {
 }
 
 TEST(Binary32Sine, NaNForInfinitiesAndNaNs) {
+  const test_support::program_precision precision;
   for (const std::uint32_t input : {0x7F800000u, 0xFF800000u, 0x7FC00000u, 0x7F800001u}) {
     EXPECT_TRUE(std::isnan(edit::binary32_sine(std::bit_cast<float>(input)))) << std::hex << input;
   }

@@ -17,21 +17,13 @@
 #include "edit/binary32_sine.h"
 #include "tests/exhaustive/sine_digest.h"
 #include "tests/exhaustive/thread_count.h"
+#include "tests/support/program_precision.h"
 
 #if !defined(_WIN32)
 #include <quadmath.h>
 #endif
 
 namespace {
-
-// The program runs its doubles on the x87 with a 53-bit significand on
-// 32-bit x86 (start-up sets it); each thread of the check does the same.
-void use_program_precision() {
-#if defined(__i386__)
-  const std::uint16_t word = 0x027F;  // 53-bit significand, all exceptions masked
-  __asm__ volatile("fldcw %0" : : "m"(word));
-#endif
-}
 
 // Runs `each(pattern, result)` over all patterns on the test's threads and
 // returns the digest; `counted` is the number of calls that returned true.
@@ -40,7 +32,7 @@ std::uint64_t run_all_patterns(Each each, std::uint64_t& counted) {
   std::vector<std::uint64_t> hashes(static_cast<std::size_t>(test_exhaustive::chunk_count));
   std::atomic<std::uint64_t> next_chunk{0}, total{0};
   const auto work = [&] {
-    use_program_precision();
+    const test_support::program_precision precision;  // per thread
     std::uint64_t local = 0;
     for (;;) {
       const std::uint64_t c = next_chunk.fetch_add(1);
