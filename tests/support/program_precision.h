@@ -24,7 +24,9 @@ class program_precision {
  private:
   std::uint16_t saved_ = 0;
 #else
-  program_precision() = default;
+  // Not trivial, so that a guard the test never reads raises no warning.
+  program_precision() {}
+  ~program_precision() {}
 #endif
   program_precision(const program_precision&) = delete;
   program_precision& operator=(const program_precision&) = delete;
