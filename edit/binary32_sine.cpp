@@ -18,9 +18,9 @@
 // e <= -27, 2^(3e+3)/6 < 2^(e-54) (at e = -27: 2^-80.58 < 2^-81).
 //
 // Step 2. Reduction, exact to 2^-158 (below 64 in magnitude, Cody and
-// Waite's subtraction in three parts does as well, and faster). With |x| = m 2^k (m < 2^24, -32 <=
-// k
-// <= 104 on this path), y = |x| 512/pi = m 2^(k+8) (2/pi). Bit i of 2/pi
+// Waite's subtraction in four parts, faster and exact to 2^-99). With |x| =
+// m 2^k (m < 2^24, -32 <= k <= 104 on this path), y = |x| 512/pi = m 2^(k+8)
+// (2/pi). Bit i of 2/pi
 // (weight 2^-i) adds m 2^(k+8-i), a multiple of 1024 for i < k - 1, so only
 // bits k-1 to k+190 are read: their product with m gives y mod 1024 with 182
 // fraction bits, too small by less than m 2^-182 < 2^-158. Then y = n + g,
@@ -36,16 +36,17 @@
 // and a = j pi/512 for j = n mod 256, sin(x) is +-(A cos d + B sin d) with
 // (A, B) = (sin a, cos a) or (cos a, -sin a) by the quadrant n / 256, both
 // from the table to 2^-106. It is summed as A + B d + [A (cos d - 1) + B (sin
-// d - d)]: A + B d with an exact product (of B and the exact part r of d =
-// r - p, the small p and the rest in plain doubles), the bracket (at most
-// 2^-17.7 |A| + 2^-26.6 |B|) in plain doubles by series to d^7 (the next
-// terms are below 2^-80 relative). The bracket's rounding errors stay below
-// 2^-68.7 |A| + 2^-76.6 |B|; with |result| >= |A|/2 and |B|/|A| < 2^7.4
-// wherever A is not 0, the whole error is below 2^-67 of the result (at n =
-// 0 mod 512, A = 0 and it is far smaller). The result is returned when the
-// sum with an error of 2^-66 of it either way rounds to the same double
-// (about one input in 5000 fails the test); the exhaustive check confirms
-// every result of the 2^32.
+// d - d)]: A + B d with exact products (d = r - p with r of at most 34
+// significant bits, and B's high part in three of at most 18, so each part
+// times r is exact; p, below 2^-28, and the rest in plain doubles), the
+// bracket (at most 2^-17.7 |A| + 2^-26.6 |B|) in plain doubles by series to
+// d^7 (the next terms are below 2^-80 relative). The bracket's rounding
+// errors stay below 2^-68.7 |A| + 2^-76.6 |B|; with |result| >= |A|/2 and
+// |B|/|A| < 2^7.4 wherever A is not 0, the whole error is below 2^-67 of the
+// result (at n = 0 mod 512, A = 0 and it is far smaller). The result is
+// returned when the sum with an error of 2^-66 of it either way rounds to
+// the same double (about one input in 5000 fails the test); the exhaustive
+// check confirms every result of the 2^32.
 //
 // Step 4. Slow path. The reduced angle |r| <= pi/4 (the 190-bit fraction of
 // x 2/pi times pi/2, or x itself below pi/4) in fixed point with 192 fraction
@@ -133,14 +134,6 @@ void split(double a, double& high, double& low) {
   const double c = 134217729.0 * a;  // 2^27 + 1
   high = c - (c - a);
   low = a - high;
-}
-
-// p + e = a * b exactly, a given with its split.
-void two_product_split(double a, double a_high, double a_low, double b, double& p, double& e) {
-  p = a * b;
-  double bh, bl;
-  split(b, bh, bl);
-  e = ((a_high * bh - p) + a_high * bl + a_low * bh) + a_low * bl;
 }
 
 // p + e = a * b exactly.
@@ -333,29 +326,34 @@ double binary32_sine(float x) {
   if (magnitude < below_2_pow_minus_26) return static_cast<double>(x);  // step 1
 
   // Step 2: n, and d = g pi/512 both as dh + dl (to 2^-125 of it) and as
-  // r - p with r exact (for the exact product B r) and p small.
+  // r - p with r exact and of at most 34 significant bits, and p small.
   unsigned n = 0;
   double dh = static_cast<double>(std::bit_cast<float>(magnitude)), dl = 0;
   double r = dh, p = 0;
   if (magnitude > pi_over_1024_floor && magnitude < below_64) {
-    // |x| < 64: n = |x| 512/pi rounded, below 2^14, so n c1 and n c2 are
-    // exact; r = |x| - n c1 is exact as |x| >= c1/2 lies within a factor of 2
-    // of n c1 (Sterbenz), r - n c2 is kept exactly by two_sum, and n c3 is off
-    // by less than 2^-125 while |d| > 2^-31 where it matters. p = n (c2 + c3)
-    // is below 2^-33.
+    // |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 + c1 + c2 +
+    // c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most 18 bits,
+    // so their products with n are exact. |x| - n c0 is exact (below 2^-8 in
+    // steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 - n c1
+    // (below 2^-8 in steps of at least 2^-42: 34 bits); r - n c2 is kept
+    // exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
+    // 2^-29 where it matters. p = n (c2 + c3) is below 2^-28.
     const double* c = sine_table::pi_over_512_parts;
     // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
     // are then those of the sum's pattern.
     const double shifted = dh * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
     const double nd = shifted - 0x1.8p52;
     const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
-    r = dh - nd * c[0];
-    const double p2 = nd * c[1], p3 = nd * c[2];
+    r = (dh - nd * c[0]) - nd * c[1];
+    const double p2 = nd * c[2], p3 = nd * c[3];
     p = p2 + p3;
-    // dl (below 2^-71) is left unnormalised: it enters only linear terms.
+    // d = r - p2 - p3 normalised into dh + dl, |dl| at most half an ulp of dh.
     double e;
     two_sum(r, -p2, dh, e);
-    dl = e - p3;
+    e -= p3;
+    const double sum = dh + e;
+    dl = e - (sum - dh);
+    dh = sum;
     n = whole & 1023;
   } else if (magnitude > pi_over_1024_floor) {
     const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;
@@ -382,8 +380,10 @@ double binary32_sine(float x) {
     ql += gh * sine_table::pi_over_512[1] + gl * sine_table::pi_over_512[0];
     dh = qh + ql;
     dl = ql - (dh - qh);
-    r = dh;
-    p = -dl;
+    // r: dh cut to its leading 33 bits (20 of the 52 below the leading one
+    // cleared), exact, and p the rest.
+    r = std::bit_cast<double>(std::bit_cast<uint64_t>(dh) & ~((uint64_t{1} << 20) - 1));
+    p = -((dh - r) + dl);
   }
 
   // Step 3: +-(A + B d + [A (cos d - 1) + B (sin d - d)]).
@@ -407,17 +407,14 @@ double binary32_sine(float x) {
     const double sign = odd != 0 ? -1.0 : 1.0;
     const double ah = a[0], al = a[1], bh = b[0], bl = b[1];
     const double sr = sign * r, sp = sign * p, sdh = sign * dh;
-    double ph, pl;
-    two_product_split(bh, b[2], b[3], sr, ph, pl);  // B r, exactly
     const double cos_rest = d2 * (-0.5 + d2 * (1.0 / 24 - d2 * (1.0 / 720)));
     const double sin_rest = sdh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
     double se;
-    two_sum(ah, ph, s, se);
-    // The small terms first, so that the exact product's error term, the
-    // last value ready, is added late.
+    two_sum(ah, b[2] * sr, s, se);                     // A + B r, B r as three exact products
+    const double rest_of_b_r = b[3] * sr + b[4] * sr;  // below 2^-26 of B r
     const double small =
         (al + (bl * sr - bh * sp - ah * dh * dl)) + (ah * cos_rest + bh * sin_rest);
-    t = (se + pl) + small;
+    t = (se + rest_of_b_r) + small;
   }
   const double bound = (s < 0 ? -s : s) * 0x1p-66;
   const double up = s + (t + bound);

@@ -11,13 +11,14 @@ namespace edit::sine_table {
 extern const std::uint64_t two_over_pi_words[6];
 // pi/512 as a high and a low double.
 extern const double pi_over_512[2];
-// pi/512 as c1 + c2 + c3: c1 and c2 of 39 significant bits (their products
-// with integers below 2^14 are exact), c3 the rest rounded.
-extern const double pi_over_512_parts[3];
+// pi/512 as c0 + c1 + c2 + c3: c0 to c2 truncated at 2^-24, 2^-42 and
+// 2^-60 (at most 18 significant bits: their products with integers below
+// 2^14 are exact), c3 the rest rounded.
+extern const double pi_over_512_parts[4];
 // pi/2 truncated: one integer limb, then six 32-bit fraction limbs.
 extern const std::uint32_t half_pi_limbs[7];
 // sin(j pi/512), j = 0..256, as a high and a low double, then the high one
-// split into two of at most 26 significant bits each.
-extern const double sine_steps[257][4];
+// in three parts of at most 18 significant bits each.
+extern const double sine_steps[257][5];
 
 }  // namespace edit::sine_table

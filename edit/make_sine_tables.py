@@ -6,10 +6,10 @@ integer arithmetic only (pi by Machin's formula, sines by their series).
   floor(2/pi * 2^(64t - 1)) mod 2^64, so word 0 is zero: the reduction reads a
   192-bit window that may start before the binary point.
 - sine_steps: sin(j pi/512) for j = 0..256 as two doubles, high part rounded
-  to nearest and low part the rounded rest, then the high part split into
-  two halves of at most 26 significant bits (Dekker's split).
+  to nearest and low part the rounded rest, then the high part in three
+  parts of at most 18 significant bits.
 - pi_over_512: pi/512 as two doubles the same way.
-- pi_over_512_parts: pi/512 in three parts for a reduction by subtraction.
+- pi_over_512_parts: pi/512 in four parts for a reduction by subtraction.
 - half_pi_limbs: pi/2 in 32-bit limbs, one integer limb and six of fraction,
   truncated.
 
@@ -126,30 +126,45 @@ def main():
     hi, lo = nearest_double_pair(PI // 512)
     print(f"const double pi_over_512[2] = {{{hi.hex()}, {lo.hex()}}};")
     print()
-    # Cody and Waite's parts: two of 39 significant bits, truncated, so that
-    # their products with an integer below 2^14 are exact, and the rounded rest.
+    # Cody and Waite's parts: three truncated at 2^-24, 2^-42 and 2^-60 (at
+    # most 18 significant bits each, pi/512 being below 2^-7, so that their
+    # products with an integer below 2^14 are exact) and the rounded rest.
     rest, parts = PI // 512, []
-    for _ in range(2):
-        drop = rest.bit_length() - 39
+    for step in (24, 42, 60):
+        drop = PREC - step
         part = rest >> drop << drop
         parts.append(float(Fraction(part, ONE)))
         rest -= part
     parts.append(float(Fraction(rest, ONE)))
-    print("const double pi_over_512_parts[3] = {" + ", ".join(v.hex() for v in parts) + "};")
+    print("const double pi_over_512_parts[4] = {" + ", ".join(v.hex() for v in parts) + "};")
     print()
     half_pi = PI >> 1
     limbs = [(half_pi >> (PREC - 32 * i)) & 0xFFFFFFFF for i in range(7)]
     print("const std::uint32_t half_pi_limbs[7] = {" + ", ".join(f"0x{v:08x}u" for v in limbs) + "};")
     print()
-    print("const double sine_steps[257][4] = {")
+    print("const double sine_steps[257][5] = {")
     for j in range(257):
         hi, lo = nearest_double_pair(sine_fixed(PI * j // 512) if j < 256 else ONE)
-        # Dekker's split of hi, as the code would compute it: Python's floats
-        # are binary64 rounded to nearest.
-        c = 134217729.0 * hi
-        high = c - (c - hi)
-        low = hi - high
-        print(f"    {{{hi.hex()}, {lo.hex()}, {high.hex()}, {low.hex()}}},  // sin({j} pi/512)")
+        # hi in three parts of at most 18, 18 and 17 significant bits,
+        # truncated, so that each times a value of 33 bits is exact.
+        exact = Fraction(hi)
+        parts = []
+        if hi == 0:
+            parts = [0.0, 0.0, 0.0]
+        else:
+            e = 0  # 2^e <= hi < 2^(e+1)
+            while Fraction(2) ** (e + 1) <= exact:
+                e += 1
+            while Fraction(2) ** e > exact:
+                e -= 1
+            for bits in (18, 36):
+                unit = Fraction(2) ** (e - bits + 1)
+                part = (exact - sum(Fraction(v) for v in parts)) // unit * unit
+                parts.append(float(part))
+            parts.append(float(exact - sum(Fraction(v) for v in parts)))
+        assert sum(Fraction(v) for v in parts) == exact
+        row = ", ".join(v.hex() for v in [hi, lo] + parts)
+        print(f"    {{{row}}},  // sin({j} pi/512)")
     print("};")
     print()
     print("}  // namespace edit::sine_table")
