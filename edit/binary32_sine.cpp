@@ -411,7 +411,7 @@ double binary32_sine(float x) {
     const double sin_rest = sdh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
     double se;
     two_sum(ah, b[2] * sr, s, se);                     // A + B r, B r as three exact products
-    const double rest_of_b_r = b[3] * sr + b[4] * sr;  // below 2^-26 of B r
+    const double rest_of_b_r = b[3] * sr + b[4] * sr;  // below 2^-17 of B r
     const double small =
         (al + (bl * sr - bh * sp - ah * dh * dl)) + (ah * cos_rest + bh * sin_rest);
     t = (se + rest_of_b_r) + small;
