@@ -7,9 +7,9 @@
 #include "app/alan_hesabi_mod.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
+#include "edit/binary32_sine.h"
 #include "rt/fp_traps.h"
 #include "rtio/list_write.h"
 
@@ -42,7 +42,9 @@ void triangle_area(const float& a, const float& b, const float& angle, float& ar
   // A pending overflow of an earlier area is delivered here, before any
   // arithmetic of this one.
   rt::deliver_pending_fp_exception();
-  const double s = std::sin(static_cast<double>(angle));
+  // The true sine of the stored angle, correctly rounded: the same bits on
+  // every platform, whatever its C library does with large arguments.
+  const double s = edit::binary32_sine(angle);
   double p = s * static_cast<double>(a);
   p = p * static_cast<double>(b);
   p = p * static_cast<double>(one_half);  // exact

@@ -27,6 +27,13 @@ if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(rtio_tests PRIVATE -Wno-restrict)
 endif()
 
+# The sine over all 2^32 patterns, with the digest of its results checked
+# against the one the Linux check computes: the same bits on every target.
+include(${CMAKE_SOURCE_DIR}/cmake/exhaustive_threads.cmake)
+add_executable(binary32_sine_exhaustive ${alan_tests_dir}/exhaustive/binary32_sine_exhaustive.cpp)
+target_link_libraries(binary32_sine_exhaustive PRIVATE alan_runtime GTest::gtest_main)
+alan_exhaustive_test(binary32_sine_exhaustive)
+
 # Helpers of the transcripts: a launcher that sets up the environment, the
 # current directory or a read-only standard output as a Windows parent
 # would, a stand-in interpreter that shows the command line it got, and a
@@ -48,6 +55,18 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
                      $<TARGET_FILE:alan_hesabi> ${CMAKE_CURRENT_BINARY_DIR}/wine
                      ${CMAKE_CURRENT_BINARY_DIR}/wine/work/${case} ${case})
     set_tests_properties(wine_transcript.${case} PROPERTIES LABELS e2e TIMEOUT 120)
+  endforeach()
+endif()
+
+# The runs of large angles, with the same expected bytes as on Linux, in four
+# parts that run side by side.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  foreach(part RANGE 3)
+    add_test(NAME wine_large_angles.${part}
+             COMMAND bash ${alan_tests_dir}/e2e/large_angle_transcripts.sh
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:alan_hesabi>
+                     ${CMAKE_CURRENT_BINARY_DIR}/wine/work/large_angles.${part} ${part} 4)
+    set_tests_properties(wine_large_angles.${part} PROPERTIES LABELS e2e TIMEOUT 600)
   endforeach()
 endif()
 

@@ -10,6 +10,7 @@
 
 #include "app/alan_hesabi_mod.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/program_precision.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ struct area_case {
 };
 
 TEST(TriangleArea, RoundedAreas) {
+  const test_support::program_precision precision;
   const area_case rows[] = {
       {"ThreeFourNinety", 3, 4, 90, 0x40C00000},      // 6
       {"FiveSixThirty", 5, 6, 30, 0x40F00000},        // 7.5
@@ -77,6 +79,14 @@ TEST(TriangleArea, RoundedAreas) {
       {"ZeroAngle", 2, 3, 0, 0x00000000},
       {"LargeInRange", 2e19f, 2e19f, 90, 0x7F167699},  // about 2e38
       {"UnderflowIsSilentZero", 1e-30f, 1e-30f, 90, 0x00000000},
+      // Large angles: the true sine of the stored radians, whatever the C
+      // library's sin does with them (areas from an exact computation).
+      {"HugeAngle", 3, 4, 1e30f, 0x405B1A81},                    // 3.423493
+      {"HugeNegativeAngle", 3, 4, -1e30f, 0xC05B1A81},           // -3.423493
+      {"LargestAngleInRange", 3.4e38f, 3, 3.4e38f, 0x7F4753C5},  // 2.649513E+38
+      {"JustBelowTwoTo24", 3, 4, 16777215, 0x4085AFF6},          // 4.177730
+      {"HugeAngleAtTheEdgeOfTheRange", from_bits(0x5FEFA4C4), from_bits(0x5FEFA4C4), 1e30f,
+       0x7F7FFFFE},
   };
   for (const area_case& r : rows) {
     const float angle = static_cast<float>(app::degrees_to_radians(r.degrees));
@@ -87,6 +97,7 @@ TEST(TriangleArea, RoundedAreas) {
 }
 
 TEST(TriangleArea, HugeAngleStaysWithinHalfTheProduct) {
+  const test_support::program_precision precision;
   const float angle = static_cast<float>(app::degrees_to_radians(1e30f));
   float area = 0;
   app::triangle_area(7, 9, angle, area);

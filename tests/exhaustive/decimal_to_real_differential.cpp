@@ -16,6 +16,7 @@
 #include "edit/decimal_to_real.h"
 #include "tests/edit/decimal_reference.h"
 #include "tests/edit/decimal_text_generator.h"
+#include "tests/exhaustive/thread_count.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(DecimalToRealDifferential, TenMillionSeededTexts) {
     }
   };
 
-  const unsigned thread_count = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned thread_count = test_exhaustive::thread_count();
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < thread_count; ++t) threads.emplace_back(work);
   for (auto& t : threads) t.join();

@@ -14,6 +14,7 @@
 
 #include "edit/value_edit.h"
 #include "tests/edit/float_edit_reference.h"
+#include "tests/exhaustive/thread_count.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(EditRealExhaustive, EveryFiniteBinary32) {
     checked.fetch_add(local_checked);
   };
 
-  const unsigned thread_count = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned thread_count = test_exhaustive::thread_count();
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < thread_count; ++t) threads.emplace_back(work);
   for (auto& t : threads) t.join();
