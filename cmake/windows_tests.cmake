@@ -99,6 +99,14 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(windows_zip_package PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 
+# Two clean builds of the same sources, packed some seconds apart, give the
+# same ZIP bytes.
+add_test(NAME windows_zip_reproducible
+         COMMAND bash ${alan_tests_dir}/package/reproducible_test.sh ${CMAKE_SOURCE_DIR} ZIP
+                 -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+                 -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DALAN_WERROR=${ALAN_WERROR})
+set_tests_properties(windows_zip_reproducible PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
 # The program's executable format and its imports.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(alan_machine i386)
