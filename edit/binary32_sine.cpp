@@ -331,7 +331,7 @@ struct reduced {
 };
 
 // Step 2 for |x| >= 64.
-[[gnu::noinline]] reduced reduce_large(uint32_t magnitude) {
+reduced reduce_large(uint32_t magnitude) {
   const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;
   const int k = static_cast<int>(magnitude >> 23) - 150;
   bits192 v = reduce(m, k);
@@ -362,63 +362,10 @@ struct reduced {
   return {n, dh, dl, r, -((dh - r) + dl)};
 }
 
-}  // namespace
-
-double binary32_sine(float x) {
-  const uint32_t bits = std::bit_cast<uint32_t>(x);
-  const uint32_t magnitude = bits & 0x7FFFFFFFu;
-  const bool negative = (bits >> 31) != 0;
-  if (magnitude >= 0x7F800000u) return std::numeric_limits<double>::quiet_NaN();
-  if (magnitude < below_2_pow_minus_26) return static_cast<double>(x);  // step 1
-
-  // Step 2: n, and d = g pi/512 both as dh + dl (to 2^-125 of it) and as
-  // r - p with r exact and of at most 34 significant bits, and p small.
-  unsigned n = 0;
-  double dh = static_cast<double>(std::bit_cast<float>(magnitude)), dl = 0;
-  double r = dh, p = 0;
-  if (magnitude > pi_over_1024_floor && magnitude < below_64) {
-    // |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 + c1 + c2 +
-    // c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most 18 bits,
-    // so their products with n are exact. |x| - n c0 is exact (below 2^-8 in
-    // steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 - n c1
-    // (below 2^-8 in steps of at least 2^-42: 34 bits); r - n c2 is kept
-    // exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
-    // 2^-29 where it matters. p = n (c2 + c3) is below 2^-28.
-    const double* c = sine_table::pi_over_512_parts;
-    // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
-    // are then those of the sum's pattern.
-    const double shifted = dh * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
-    const double nd = shifted - 0x1.8p52;
-    const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
-    r = (dh - nd * c[0]) - nd * c[1];
-    const double p2 = nd * c[2], p3 = nd * c[3];
-    p = p2 + p3;
-    n = whole & 1023;
-    if ((n & 511) != 0) {
-      // dh + dl = r - p, exactly if |p| <= |r|/2 (Sterbenz), and otherwise
-      // |d| < 2^-31 and the error of dl, below 2^-84, is of no weight: here
-      // dh and dl enter only the bracket.
-      dh = r - p;
-      dl = (r - dh) - p;
-    } else {
-      // d = r - p2 - p3 normalised into dh + dl, |dl| at most half an ulp
-      // of dh: it is the whole sine.
-      double e;
-      two_sum(r, -p2, dh, e);
-      e -= p3;
-      const double sum = dh + e;
-      dl = e - (sum - dh);
-      dh = sum;
-    }
-  } else if (magnitude > pi_over_1024_floor) {
-    const reduced v = reduce_large(magnitude);
-    n = v.n;
-    dh = v.dh;
-    dl = v.dl;
-    r = v.r;
-    p = v.p;
-  }
-
+// Steps 3 and 4 from the reduced angle.
+[[gnu::always_inline]] inline double evaluate(const reduced& v, uint32_t magnitude, bool negative) {
+  const double dh = v.dh, dl = v.dl, r = v.r, p = v.p;
+  const unsigned n = v.n;
   // Step 3: +-(A + B d + [A (cos d - 1) + B (sin d - d)]).
   const unsigned m = n & 511;
   const bool flip = negative != (n >= 512);
@@ -454,6 +401,60 @@ double binary32_sine(float x) {
     return std::bit_cast<double>(std::bit_cast<uint64_t>(up) ^ (uint64_t{flip} << 63));
   }
   return slow_sine(magnitude, negative);  // step 4
+}
+
+// The sine for |x| <= pi/1024 (n = 0, d = |x|) or |x| >= 64, out of line so
+// that the common path keeps its registers without saving any.
+[[gnu::noinline]] double sine_elsewhere(uint32_t magnitude, bool negative) {
+  if (magnitude > pi_over_1024_floor) return evaluate(reduce_large(magnitude), magnitude, negative);
+  const double ax = static_cast<double>(std::bit_cast<float>(magnitude));
+  return evaluate({0, ax, 0, ax, 0}, magnitude, negative);
+}
+
+}  // namespace
+
+double binary32_sine(float x) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const uint32_t magnitude = bits & 0x7FFFFFFFu;
+  const bool negative = (bits >> 31) != 0;
+  if (magnitude >= 0x7F800000u) return std::numeric_limits<double>::quiet_NaN();
+  if (magnitude < below_2_pow_minus_26) return static_cast<double>(x);  // step 1
+
+  if (magnitude <= pi_over_1024_floor || magnitude >= below_64) {
+    return sine_elsewhere(magnitude, negative);
+  }
+  // Step 2 for |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 + c1 + c2 +
+  // c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most 18 bits,
+  // so their products with n are exact. |x| - n c0 is exact (below 2^-8 in
+  // steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 - n c1
+  // (below 2^-8 in steps of at least 2^-42: 34 bits); r - n c2 is kept
+  // exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
+  // 2^-29 where it matters. p = n (c2 + c3) is below 2^-28.
+  const double ax = static_cast<double>(std::bit_cast<float>(magnitude));
+  const double* c = sine_table::pi_over_512_parts;
+  // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
+  // are then those of the sum's pattern.
+  const double shifted = ax * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
+  const double nd = shifted - 0x1.8p52;
+  const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
+  const double r = (ax - nd * c[0]) - nd * c[1];
+  const double p2 = nd * c[2], p3 = nd * c[3];
+  const double p = p2 + p3;
+  const unsigned n = whole & 1023;
+  if ((n & 511) != 0) {
+    // dh + dl = r - p, exactly if |p| <= |r|/2 (Sterbenz), and otherwise
+    // |d| < 2^-31 and the error of dl, below 2^-84, is of no weight: here
+    // dh and dl enter only the bracket.
+    const double dh = r - p;
+    return evaluate({n, dh, (r - dh) - p, r, p}, magnitude, negative);
+  }
+  // n = 0 mod 512: d = r - p2 - p3 normalised into dh + dl, |dl| at most
+  // half an ulp of dh, as it is the whole sine.
+  double dh, e;
+  two_sum(r, -p2, dh, e);
+  e -= p3;
+  const double sum = dh + e;
+  return evaluate({n, sum, e - (sum - dh), r, p}, magnitude, negative);
 }
 
 }  // namespace edit
