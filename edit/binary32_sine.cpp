@@ -423,13 +423,14 @@ double binary32_sine(float x) {
   if (magnitude <= pi_over_1024_floor || magnitude >= below_64) {
     return sine_elsewhere(magnitude, negative);
   }
-  // Step 2 for |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 + c1 + c2 +
-  // c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most 18 bits,
-  // so their products with n are exact. |x| - n c0 is exact (below 2^-8 in
-  // steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 - n c1
-  // (below 2^-8 in steps of at least 2^-42: 34 bits); r - n c2 is kept
-  // exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
-  // 2^-29 where it matters. p = n (c2 + c3) is below 2^-28.
+  // Step 2 for |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 +
+  // c1 + c2 + c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most
+  // 18 bits, so their products with n are exact. |x| - n c0 is exact (below
+  // 2^-8 in steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 -
+  // n c1 (below 2^-8 in steps of at least 2^-42: 34 bits). p = n (c2 + c3),
+  // below 2^-28, is off by less than 2^-86; where n = 0 mod 512, r - n c2 is
+  // kept exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
+  // 2^-29.
   const double ax = static_cast<double>(std::bit_cast<float>(magnitude));
   const double* c = sine_table::pi_over_512_parts;
   // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
