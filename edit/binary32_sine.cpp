@@ -323,8 +323,11 @@ double round_fixed(const fixed& v, bool negative) {
   return round_fixed(series(r, cosine), flip);
 }
 
-// n, and d = g pi/512 both as dh + dl (to 2^-125 of it) and as r - p with
-// r exact and of at most 34 significant bits, and p small.
+// n, and d = g pi/512 both as dh + dl and as r - p with r exact and of at
+// most 34 significant bits, and p small. dh + dl is d to 2^-125 of it from
+// the large reduction (exactly below pi/1024), to 2^-99 near multiples of pi
+// below 64, and r - p (d to 2^-86) elsewhere below 64, where it enters only
+// the bracket.
 struct reduced {
   unsigned n;
   double dh, dl, r, p;
