@@ -18,7 +18,8 @@
 // e <= -27, 2^(3e+3)/6 < 2^(e-54) (at e = -27: 2^-80.58 < 2^-81).
 //
 // Step 2. Reduction, exact to 2^-158 (below 64 in magnitude, Cody and
-// Waite's subtraction in four parts, faster and exact to 2^-99). With |x| =
+// Waite's subtraction in four parts, faster and exact to 2^-99 near a
+// multiple of pi, to 2^-86 elsewhere, where |result| > 2^-9). With |x| =
 // m 2^k (m < 2^24, -32 <= k <= 104 on this path), y = |x| 512/pi = m 2^(k+8)
 // (2/pi). Bit i of 2/pi
 // (weight 2^-i) adds m 2^(k+8-i), a multiple of 1024 for i < k - 1, so only
@@ -32,21 +33,25 @@
 // its relative error is below 2^-137. The bits read reach bit 104 + 190 =
 // 294 of 2/pi; the table holds 319.
 //
-// Step 3. Fast evaluation. With d = g pi/512 (|d| <= pi/1024) as two doubles
-// and a = j pi/512 for j = n mod 256, sin(x) is +-(A cos d + B sin d) with
-// (A, B) = (sin a, cos a) or (cos a, -sin a) by the quadrant n / 256, both
-// from the table to 2^-106. It is summed as A + B d + [A (cos d - 1) + B (sin
-// d - d)]: A + B d with exact products (d = r - p with r of at most 34
-// significant bits, and B's high part in three of at most 18, so each part
-// times r is exact; p, below 2^-28, and the rest in plain doubles), the
-// bracket (at most 2^-17.7 |A| + 2^-26.6 |B|) in plain doubles by series to
-// d^7 (the next terms are below 2^-80 relative). The bracket's rounding
-// errors stay below 2^-68.7 |A| + 2^-76.6 |B|; with |result| >= |A|/2 and
-// |B|/|A| < 2^7.4 wherever A is not 0, the whole error is below 2^-67 of the
-// result (at n = 0 mod 512, A = 0 and it is far smaller). The result is
-// returned when the sum with an error of 2^-66 of it either way rounds to
-// the same double (about one input in 5000 fails the test); the exhaustive
-// check confirms every result of the 2^32.
+// Step 3. Fast evaluation. With d = g pi/512 (|d| <= pi/1024) as dh + dl
+// and as r - p, and a = m pi/512 for m = n mod 512, sin(x) is +-(A cos d + B
+// sin d) with A = sin a and B = cos a = sin(a + pi/2), entries m and m + 256
+// of the table (sin(j pi/512), j <= 768, to 2^-106, signs included), and the
+// sign flipped for n >= 512. It is summed as A + B d + [A (cos d - 1) + B
+// (sin d - d)]. B r is b2 r + b34 r: b2, B's high part truncated to at most
+// 18 bits, times r (at most 34 significant bits) is exact, and b34 r, below
+// 2^-25.3 |B|, is rounded once, off by less than 2^-78.3 |B|. For m != 0,
+// |A| >= sin(pi/512) > 2^-7.4 > |r| >= |b2 r|, so A's high part + b2 r is
+// split exactly into s + se by the two-operation sum. B p (p below 2^-28)
+// and the rest are plain doubles; the bracket (at most 2^-17.7 |A| +
+// 2^-26.6 |B|) is summed by series to d^7 (the next terms are below 2^-80
+// relative). The bracket's rounding errors stay below 2^-68.7 |A| + 2^-76.6
+// |B|, so with b34 r the whole error is below 2^-68.7 |A| + 2^-76.2 |B|;
+// with |result| >= |A|/2 and |B|/|A| < 2^7.4 wherever A is not 0, that is
+// below 2^-67.7 + 2^-67.8 < 2^-66.7 of the result (at m = 0, A = 0 and it is
+// far smaller). The result is returned when the sum with an error of 2^-66
+// of s either way rounds to the same double (about one input in 5000 fails
+// the test); the exhaustive check confirms every result of the 2^32.
 //
 // Step 4. Slow path. The reduced angle |r| <= pi/4 (the 190-bit fraction of
 // x 2/pi times pi/2, or x itself below pi/4) in fixed point with 192 fraction
@@ -286,7 +291,9 @@ double round_fixed(const fixed& v, bool negative) {
   return std::bit_cast<double>(bits);
 }
 
-double slow_sine(uint32_t magnitude, bool negative) {
+// Out of line, as is the large reduction, so that the common path keeps its
+// registers without saving any.
+[[gnu::noinline]] double slow_sine(uint32_t magnitude, bool negative) {
   const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;  // normal: |x| >= 2^-26
   const int k = static_cast<int>(magnitude >> 23) - 150;
   fixed r;
@@ -316,6 +323,97 @@ double slow_sine(uint32_t magnitude, bool negative) {
   return round_fixed(series(r, cosine), flip);
 }
 
+// n, and d = g pi/512 both as dh + dl and as r - p with r exact and of at
+// most 34 significant bits, and p small. dh + dl is d to 2^-125 of it from
+// the large reduction (exactly below pi/1024), to 2^-99 near multiples of pi
+// below 64, and r - p (d to 2^-86) elsewhere below 64, where it enters only
+// the bracket.
+struct reduced {
+  unsigned n;
+  double dh, dl, r, p;
+};
+
+// Step 2 for |x| >= 64.
+reduced reduce_large(uint32_t magnitude) {
+  const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;
+  const int k = static_cast<int>(magnitude >> 23) - 150;
+  bits192 v = reduce(m, k);
+  unsigned n = static_cast<unsigned>(v.high >> 54);
+  v.high &= (uint64_t{1} << 54) - 1;  // the fraction g, 182 bits
+  const bool g_negative = (v.high >> 53) != 0;
+  if (g_negative) {  // g >= 1/2: the next n, g - 1
+    n = (n + 1) & 1023;
+    v = negate(v);
+    v.high &= (uint64_t{1} << 54) - 1;
+  }
+  // g / 2^182 as a fraction of 2^192.
+  v = {(v.high << 10) | (v.middle >> 54), (v.middle << 10) | (v.low >> 54), v.low << 10};
+  double gh, gl;
+  fraction_to_doubles(v, gh, gl);
+  if (g_negative) {
+    gh = -gh;
+    gl = -gl;
+  }
+  double qh, ql;
+  two_product(gh, sine_table::pi_over_512[0], qh, ql);
+  ql += gh * sine_table::pi_over_512[1] + gl * sine_table::pi_over_512[0];
+  const double dh = qh + ql;
+  const double dl = ql - (dh - qh);
+  // r: dh cut to its leading 33 bits (20 of the 52 below the leading one
+  // cleared), exact, and p the rest.
+  const double r = std::bit_cast<double>(std::bit_cast<uint64_t>(dh) & ~((uint64_t{1} << 20) - 1));
+  return {n, dh, dl, r, -((dh - r) + dl)};
+}
+
+// Steps 3 and 4 from the reduced angle.
+[[gnu::always_inline]] inline double evaluate(const reduced& v, uint32_t magnitude, bool negative) {
+  const double dh = v.dh, dl = v.dl, r = v.r, p = v.p;
+  const unsigned n = v.n;
+  // Step 3: +-(A + B d + [A (cos d - 1) + B (sin d - d)]).
+  const unsigned m = n & 511;
+  const bool flip = negative != (n >= 512);
+  const double d2 = dh * dh;
+  double s, t;
+  if (m == 0) {
+    // Near a multiple of pi: A = 0, B = 1, and d is the whole sine but for
+    // sin d - d; the sum keeps dh + dl exact.
+    s = dh;
+    t = dl + dh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
+  } else {
+    // A and B, signs included, are entries m and m + 256: no branch on the
+    // quadrant, which ordinary angles would make unpredictable. Here
+    // |result| > 2^-9, so B p and the error of p need no exact product.
+    const double* a = sine_table::sine_steps[m];
+    const double* b = sine_table::sine_steps[m + 256];
+    const double ah = a[0], al = a[1], bh = b[0], bl = b[1];
+    const double cos_rest = d2 * (-0.5 + d2 * (1.0 / 24 - d2 * (1.0 / 720)));
+    const double sin_rest = dh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
+    // A + B r: b[2] r is exact and |A| > |b[2] r|, so s + se is exact.
+    const double b2_r = b[2] * r;
+    s = ah + b2_r;
+    const double se = b2_r - (s - ah);
+    const double small = (al + (bl * r - bh * p - ah * dh * dl)) + (ah * cos_rest + bh * sin_rest);
+    t = (se + b[3] * r) + small;
+  }
+  // The bound is 2^-66 of s with s's sign: the two sums swap if it is
+  // negative, and the test is the same.
+  const double bound = s * 0x1p-66;
+  const double up = s + (t + bound);
+  const double down = s + (t - bound);
+  if (up == down) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(up) ^ (uint64_t{flip} << 63));
+  }
+  return slow_sine(magnitude, negative);  // step 4
+}
+
+// The sine for |x| <= pi/1024 (n = 0, d = |x|) or |x| >= 64, out of line so
+// that the common path keeps its registers without saving any.
+[[gnu::noinline]] double sine_elsewhere(uint32_t magnitude, bool negative) {
+  if (magnitude > pi_over_1024_floor) return evaluate(reduce_large(magnitude), magnitude, negative);
+  const double ax = static_cast<double>(std::bit_cast<float>(magnitude));
+  return evaluate({0, ax, 0, ax, 0}, magnitude, negative);
+}
+
 }  // namespace
 
 double binary32_sine(float x) {
@@ -325,104 +423,42 @@ double binary32_sine(float x) {
   if (magnitude >= 0x7F800000u) return std::numeric_limits<double>::quiet_NaN();
   if (magnitude < below_2_pow_minus_26) return static_cast<double>(x);  // step 1
 
-  // Step 2: n, and d = g pi/512 both as dh + dl (to 2^-125 of it) and as
-  // r - p with r exact and of at most 34 significant bits, and p small.
-  unsigned n = 0;
-  double dh = static_cast<double>(std::bit_cast<float>(magnitude)), dl = 0;
-  double r = dh, p = 0;
-  if (magnitude > pi_over_1024_floor && magnitude < below_64) {
-    // |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 + c1 + c2 +
-    // c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most 18 bits,
-    // so their products with n are exact. |x| - n c0 is exact (below 2^-8 in
-    // steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 - n c1
-    // (below 2^-8 in steps of at least 2^-42: 34 bits); r - n c2 is kept
-    // exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
-    // 2^-29 where it matters. p = n (c2 + c3) is below 2^-28.
-    const double* c = sine_table::pi_over_512_parts;
-    // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
-    // are then those of the sum's pattern.
-    const double shifted = dh * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
-    const double nd = shifted - 0x1.8p52;
-    const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
-    r = (dh - nd * c[0]) - nd * c[1];
-    const double p2 = nd * c[2], p3 = nd * c[3];
-    p = p2 + p3;
-    // d = r - p2 - p3 normalised into dh + dl, |dl| at most half an ulp of dh.
-    double e;
-    two_sum(r, -p2, dh, e);
-    e -= p3;
-    const double sum = dh + e;
-    dl = e - (sum - dh);
-    dh = sum;
-    n = whole & 1023;
-  } else if (magnitude > pi_over_1024_floor) {
-    const uint32_t m = (magnitude & 0x7FFFFFu) | 0x800000u;
-    const int k = static_cast<int>(magnitude >> 23) - 150;
-    bits192 v = reduce(m, k);
-    n = static_cast<unsigned>(v.high >> 54);
-    v.high &= (uint64_t{1} << 54) - 1;  // the fraction g, 182 bits
-    const bool g_negative = (v.high >> 53) != 0;
-    if (g_negative) {  // g >= 1/2: the next n, g - 1
-      n = (n + 1) & 1023;
-      v = negate(v);
-      v.high &= (uint64_t{1} << 54) - 1;
-    }
-    // g / 2^182 as a fraction of 2^192.
-    v = {(v.high << 10) | (v.middle >> 54), (v.middle << 10) | (v.low >> 54), v.low << 10};
-    double gh, gl;
-    fraction_to_doubles(v, gh, gl);
-    if (g_negative) {
-      gh = -gh;
-      gl = -gl;
-    }
-    double qh, ql;
-    two_product(gh, sine_table::pi_over_512[0], qh, ql);
-    ql += gh * sine_table::pi_over_512[1] + gl * sine_table::pi_over_512[0];
-    dh = qh + ql;
-    dl = ql - (dh - qh);
-    // r: dh cut to its leading 33 bits (20 of the 52 below the leading one
-    // cleared), exact, and p the rest.
-    r = std::bit_cast<double>(std::bit_cast<uint64_t>(dh) & ~((uint64_t{1} << 20) - 1));
-    p = -((dh - r) + dl);
+  if (magnitude <= pi_over_1024_floor || magnitude >= below_64) {
+    return sine_elsewhere(magnitude, negative);
   }
-
-  // Step 3: +-(A + B d + [A (cos d - 1) + B (sin d - d)]).
-  const unsigned quadrant = n >> 8, j = n & 255, odd = quadrant & 1;
-  const bool flip = negative != (quadrant >= 2);
-  const double d2 = dh * dh;
-  double s, t;
-  if ((n & 511) == 0) {
-    // Near a multiple of pi: A = 0, B = 1, and d is the whole sine but for
-    // sin d - d; the sum keeps dh + dl exact.
-    s = dh;
-    t = dl + dh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
-  } else {
-    // The entries are chosen by index, B's sign moved onto d, rather than by
-    // branches, which the quadrant of ordinary angles would make
-    // unpredictable. Here |result| > 2^-9, so B p and the error of p need no
-    // exact product.
-    const unsigned a_index = odd != 0 ? 256 - j : j;
-    const double* a = sine_table::sine_steps[a_index];
-    const double* b = sine_table::sine_steps[256 - a_index];
-    const double sign = odd != 0 ? -1.0 : 1.0;
-    const double ah = a[0], al = a[1], bh = b[0], bl = b[1];
-    const double sr = sign * r, sp = sign * p, sdh = sign * dh;
-    const double cos_rest = d2 * (-0.5 + d2 * (1.0 / 24 - d2 * (1.0 / 720)));
-    const double sin_rest = sdh * d2 * (-1.0 / 6 + d2 * (1.0 / 120 - d2 * (1.0 / 5040)));
-    double se;
-    two_sum(ah, b[2] * sr, s, se);                     // A + B r, B r as three exact products
-    const double rest_of_b_r = b[3] * sr + b[4] * sr;  // below 2^-17 of B r
-    const double small =
-        (al + (bl * sr - bh * sp - ah * dh * dl)) + (ah * cos_rest + bh * sin_rest);
-    t = (se + rest_of_b_r) + small;
+  // Step 2 for |x| < 64: n = |x| 512/pi rounded, below 2^14. pi/512 is c0 +
+  // c1 + c2 + c3, c0 to c2 truncated at 2^-24, 2^-42 and 2^-60, of at most
+  // 18 bits, so their products with n are exact. |x| - n c0 is exact (below
+  // 2^-8 in steps of at least 2^-32, as |x| > 2^-9), so is r = |x| - n c0 -
+  // n c1 (below 2^-8 in steps of at least 2^-42: 34 bits). p = n (c2 + c3),
+  // below 2^-28, is off by less than 2^-86; where n = 0 mod 512, r - n c2 is
+  // kept exactly by two_sum and n c3 is off by less than 2^-99, while |d| >
+  // 2^-29.
+  const double ax = static_cast<double>(std::bit_cast<float>(magnitude));
+  const double* c = sine_table::pi_over_512_parts;
+  // Adding 1.5 * 2^52 rounds y = |x| 512/pi to an integer, whose low bits
+  // are then those of the sum's pattern.
+  const double shifted = ax * 0x1.45f306dc9c883p+7 + 0x1.8p52;  // 512/pi
+  const double nd = shifted - 0x1.8p52;
+  const auto whole = static_cast<unsigned>(std::bit_cast<uint64_t>(shifted));
+  const double r = (ax - nd * c[0]) - nd * c[1];
+  const double p2 = nd * c[2], p3 = nd * c[3];
+  const double p = p2 + p3;
+  const unsigned n = whole & 1023;
+  if ((n & 511) != 0) {
+    // dh + dl = r - p, exactly if |p| <= |r|/2 (Sterbenz), and otherwise
+    // |d| < 2^-31 and the error of dl, below 2^-84, is of no weight: here
+    // dh and dl enter only the bracket.
+    const double dh = r - p;
+    return evaluate({n, dh, (r - dh) - p, r, p}, magnitude, negative);
   }
-  const double bound = (s < 0 ? -s : s) * 0x1p-66;
-  const double up = s + (t + bound);
-  const double down = s + (t - bound);
-  if (up == down) {
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(up) ^ (uint64_t{flip} << 63));
-  }
-  return slow_sine(magnitude, negative);  // step 4
+  // n = 0 mod 512: d = r - p2 - p3 normalised into dh + dl, |dl| at most
+  // half an ulp of dh, as it is the whole sine.
+  double dh, e;
+  two_sum(r, -p2, dh, e);
+  e -= p3;
+  const double sum = dh + e;
+  return evaluate({n, sum, e - (sum - dh), r, p}, magnitude, negative);
 }
 
 }  // namespace edit

@@ -17,8 +17,9 @@ extern const double pi_over_512[2];
 extern const double pi_over_512_parts[4];
 // pi/2 truncated: one integer limb, then six 32-bit fraction limbs.
 extern const std::uint32_t half_pi_limbs[7];
-// sin(j pi/512), j = 0..256, as a high and a low double, then the high one
-// in three parts of at most 18 significant bits each.
-extern const double sine_steps[257][5];
+// sin(j pi/512), j = 0..768, as a high and a low double, then the high one
+// as b2, truncated to at most 18 significant bits, and the rest (at most 35
+// bits). Entries m and m + 256 are the sine and cosine of m pi/512.
+extern const double sine_steps[769][4];
 
 }  // namespace edit::sine_table

@@ -5,9 +5,11 @@ integer arithmetic only (pi by Machin's formula, sines by their series).
 - two_over_pi_words: the bits of 2/pi in 64-bit words, word t holding
   floor(2/pi * 2^(64t - 1)) mod 2^64, so word 0 is zero: the reduction reads a
   192-bit window that may start before the binary point.
-- sine_steps: sin(j pi/512) for j = 0..256 as two doubles, high part rounded
-  to nearest and low part the rounded rest, then the high part in three
-  parts of at most 18 significant bits.
+- sine_steps: sin(j pi/512) for j = 0..768 (to 3 pi/2, so that both
+  sin(n pi/512) and cos(n pi/512) = sin((n + 256) pi/512) are entries for
+  n < 512) as two doubles, high part rounded to nearest and low part the
+  rounded rest, then the high part as b2, truncated to at most 18
+  significant bits, and the rest.
 - pi_over_512: pi/512 as two doubles the same way.
 - pi_over_512_parts: pi/512 in four parts for a reduction by subtraction.
 - half_pi_limbs: pi/2 in 32-bit limbs, one integer limb and six of fraction,
@@ -142,29 +144,35 @@ def main():
     limbs = [(half_pi >> (PREC - 32 * i)) & 0xFFFFFFFF for i in range(7)]
     print("const std::uint32_t half_pi_limbs[7] = {" + ", ".join(f"0x{v:08x}u" for v in limbs) + "};")
     print()
-    print("const double sine_steps[257][5] = {")
+    print("const double sine_steps[769][4] = {")
+    quarter = []
     for j in range(257):
         hi, lo = nearest_double_pair(sine_fixed(PI * j // 512) if j < 256 else ONE)
-        # hi in three parts of at most 18, 18 and 17 significant bits,
-        # truncated, so that each times a value of 33 bits is exact.
-        exact = Fraction(hi)
-        parts = []
-        if hi == 0:
-            parts = [0.0, 0.0, 0.0]
-        else:
+        # hi as b2, truncated to at most 18 significant bits, so that its
+        # product with a value of 34 bits is exact, and the rest hi - b2.
+        b2 = 0.0
+        if hi != 0:
+            exact = Fraction(hi)
             e = 0  # 2^e <= hi < 2^(e+1)
             while Fraction(2) ** (e + 1) <= exact:
                 e += 1
             while Fraction(2) ** e > exact:
                 e -= 1
-            for bits in (18, 36):
-                unit = Fraction(2) ** (e - bits + 1)
-                part = (exact - sum(Fraction(v) for v in parts)) // unit * unit
-                parts.append(float(part))
-            parts.append(float(exact - sum(Fraction(v) for v in parts)))
-        assert sum(Fraction(v) for v in parts) == exact
-        row = ", ".join(v.hex() for v in [hi, lo] + parts)
-        print(f"    {{{row}}},  // sin({j} pi/512)")
+            unit = Fraction(2) ** (e - 17)
+            b2 = float(exact // unit * unit)
+        rest = Fraction(hi) - Fraction(b2)
+        assert Fraction(float(rest)) == rest
+        quarter.append([hi, lo, b2, float(rest)])
+    for j in range(769):
+        # sin(j pi/512) from the first quarter by symmetry, exactly.
+        if j <= 256:
+            row = quarter[j]
+        elif j <= 512:
+            row = quarter[512 - j]
+        else:
+            row = [-v for v in quarter[j - 512]]
+        text = ", ".join(v.hex() for v in row)
+        print(f"    {{{text}}},  // sin({j} pi/512)")
     print("};")
     print()
     print("}  // namespace edit::sine_table")

@@ -1,8 +1,10 @@
 // binary32_sine at the edges of its paths: inputs that return themselves,
-// the bounds between the reductions, the input closest to a multiple of pi,
-// the largest values, inputs whose rounding the fast evaluation cannot
-// decide, and inputs glibc's sin rounds wrongly. Expected results are the
-// true sines rounded to binary64, computed with 400-bit arithmetic.
+// the bounds between the reductions, angles next to the ends of the table
+// and past pi (where the sign comes from the entries), the input closest to
+// a multiple of pi, the largest values, inputs whose rounding the fast
+// evaluation cannot decide, and inputs glibc's sin rounds wrongly. Expected
+// results are the true sines rounded to binary64, computed with 400-bit
+// arithmetic (1200-bit for the angles next to the table's ends).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -35,6 +37,12 @@ TEST(Binary32Sine, CorrectlyRoundedAtTheEdges) {
       {"BelowPiOver4", 0x3F490FDA, 0x3FE6A09E582AA394},
       {"AbovePiOver4", 0x3F490FDB, 0x3FE6A09E6ECB41FE},
       {"One", 0x3F800000, 0x3FEAED548F090CEE},
+      {"NearPiOver512", 0x3BC90FDB, 0x3F7921F10A22C4DF},
+      {"NearPiTimes511Over512", 0x4048AB53, 0x3F7921DE32943446},
+      {"NearPiTimes513Over512", 0x40497463, 0xBF79220D21A5EBDB},
+      {"NearThreePiOver2", 0x4096CBE4, 0xBFEFFFFFFFFFFFFF},
+      {"Four", 0x40800000, 0xBFE837B9DDDC1EAE},
+      {"MinusFour", 0xC0800000, 0x3FE837B9DDDC1EAE},
       {"HalfSinglePi", 0x3FC90FDB, 0x3FEFFFFFFFFFFFF7},
       {"SinglePi", 0x40490FDB, 0xBE7777A5CF72CEC6},
       {"MinusSinglePi", 0xC0490FDB, 0x3E7777A5CF72CEC6},
