@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_inputs.h"
 #include "edit/decimal_to_real.h"
 #include "edit/value_edit.h"
 
@@ -23,13 +24,7 @@ namespace {
 
 constexpr int input_count = 10000;
 
-std::uint64_t next_random(std::uint64_t& state) {
-  state += 0x9e3779b97f4a7c15u;
-  std::uint64_t z = state;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-  return z ^ (z >> 31);
-}
+using bench::next_random;
 
 std::string random_digits(std::uint64_t& state, int count) {
   std::string s;
