@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "edit/real_to_decimal.h"
@@ -40,22 +41,37 @@ void expect_record(const record_case& c) {
   EXPECT_EQ(r.digits[r.digit_count], '\0');
 }
 
-TEST(RealToDecimal, DigitsAndExponentOfTypicalValues) {
-  const record_case cases[] = {
-      {widened(0x40C00000), 17, 1, ' ', "6"},
-      {widened(0xC0C00000), 17, 1, '-', "6"},
-      {widened(0x3F000000), 17, 0, ' ', "5"},
-      {widened(0x00000000), 17, 0, ' ', "0"},
-      {widened(0x80000000), 17, 0, ' ', "0"},
-      {widened(0x501502F9), 17, 11, ' ', "1"},
-      {widened(0x3F810000), 17, 1, ' ', "10078125"},
-      {widened(0x3DCCCCCD), 17, 0, ' ', "10000000149011612"},
-      {widened(0x3727C5AC), 17, -5, ' ', "99999997473787516"},
-      {widened(0x7F7FFFFF), 17, 39, ' ', "34028234663852886"},
-      {widened(0x00000001), 17, -44, ' ', "14012984643248171"},
-  };
-  for (const auto& c : cases) expect_record(c);
+// A row is named by its binary64 pattern and the digits asked, as
+// Bits4018000000000000Digits17.
+std::string record_name(const testing::TestParamInfo<record_case>& row) {
+  char name[48];
+  std::snprintf(name, sizeof name, "Bits%016llXDigits%d",
+                static_cast<unsigned long long>(row.param.bits), row.param.digits_asked);
+  return name;
 }
+
+class RealToDecimalRecord : public testing::TestWithParam<record_case> {};
+
+TEST_P(RealToDecimalRecord, DigitsAndExponent) {
+  expect_record(GetParam());
+}
+
+const record_case typical_rows[] = {
+    {widened(0x40C00000), 17, 1, ' ', "6"},
+    {widened(0xC0C00000), 17, 1, '-', "6"},
+    {widened(0x3F000000), 17, 0, ' ', "5"},
+    {widened(0x00000000), 17, 0, ' ', "0"},
+    {widened(0x80000000), 17, 0, ' ', "0"},
+    {widened(0x501502F9), 17, 11, ' ', "1"},
+    {widened(0x3F810000), 17, 1, ' ', "10078125"},
+    {widened(0x3DCCCCCD), 17, 0, ' ', "10000000149011612"},
+    {widened(0x3727C5AC), 17, -5, ' ', "99999997473787516"},
+    {widened(0x7F7FFFFF), 17, 39, ' ', "34028234663852886"},
+    {widened(0x00000001), 17, -44, ' ', "14012984643248171"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TypicalValues, RealToDecimalRecord, testing::ValuesIn(typical_rows),
+                         record_name);
 
 TEST(RealToDecimal, PowersOfTenHaveOneDigit) {
   double power = 1;
@@ -65,22 +81,22 @@ TEST(RealToDecimal, PowersOfTenHaveOneDigit) {
   }
 }
 
-TEST(RealToDecimal, ExactHalvesRoundUp) {
-  // 128.000030517578125 has 18 significant digits ending in 5: the exact
-  // evaluation rounds the tie half up at the 17th.
-  const record_case cases[] = {
-      {widened(0x43000002), 17, 3, ' ', "12800003051757813"},
-      {std::bit_cast<std::uint64_t>(1008.23553466796875), 17, 4, ' ', "10082355346679688"},
-      {std::bit_cast<std::uint64_t>(1.0078125), 7, 1, ' ', "1007813"},
-      {std::bit_cast<std::uint64_t>(-1.0078125), 7, 1, '-', "1007813"},
-      {std::bit_cast<std::uint64_t>(2.5), 1, 1, ' ', "3"},
-      {std::bit_cast<std::uint64_t>(0.25), 1, 0, ' ', "3"},
-      {std::bit_cast<std::uint64_t>(9.5), 1, 2, ' ', "1"},  // carries into a new digit
-      {std::bit_cast<std::uint64_t>(0.9990234375), 3, 0, ' ', "999"},
-      {std::bit_cast<std::uint64_t>(0.9990234375), 2, 1, ' ', "1"},
-  };
-  for (const auto& c : cases) expect_record(c);
-}
+// 128.000030517578125 has 18 significant digits ending in 5: the exact
+// evaluation rounds the tie half up at the 17th.
+const record_case exact_half_rows[] = {
+    {widened(0x43000002), 17, 3, ' ', "12800003051757813"},
+    {std::bit_cast<std::uint64_t>(1008.23553466796875), 17, 4, ' ', "10082355346679688"},
+    {std::bit_cast<std::uint64_t>(1.0078125), 7, 1, ' ', "1007813"},
+    {std::bit_cast<std::uint64_t>(-1.0078125), 7, 1, '-', "1007813"},
+    {std::bit_cast<std::uint64_t>(2.5), 1, 1, ' ', "3"},
+    {std::bit_cast<std::uint64_t>(0.25), 1, 0, ' ', "3"},
+    {std::bit_cast<std::uint64_t>(9.5), 1, 2, ' ', "1"},  // carries into a new digit
+    {std::bit_cast<std::uint64_t>(0.9990234375), 3, 0, ' ', "999"},
+    {std::bit_cast<std::uint64_t>(0.9990234375), 2, 1, ' ', "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ExactHalvesRoundUp, RealToDecimalRecord,
+                         testing::ValuesIn(exact_half_rows), record_name);
 
 TEST(RealToDecimal, DigitCountIsClamped) {
   // 0.1 in binary64 is 0.1000000000000000055511151231257827...
@@ -90,31 +106,43 @@ TEST(RealToDecimal, DigitCountIsClamped) {
   expect_record({std::bit_cast<std::uint64_t>(2.0 / 3.0), -5, 0, ' ', "7"});
 }
 
-TEST(RealToDecimal, ValuesThatAreNotFinite) {
-  struct name_case {
-    std::uint64_t bits;
-    char sign;
-    const char* name;
-  };
-  const name_case cases[] = {
-      {0x7FF0000000000000u, ' ', "1#INF"},  {0xFFF0000000000000u, '-', "1#INF"},
-      {0x7FF0000000000001u, ' ', "1#SNAN"}, {0xFFF4000000000000u, '-', "1#SNAN"},
-      {0xFFF8000000000000u, '-', "1#IND"},  {0x7FF8000000000000u, ' ', "1#QNAN"},
-      {0xFFF8000000000001u, '-', "1#QNAN"},
-  };
-  for (const auto& c : cases) {
+struct name_case {
+  std::uint64_t bits;
+  char sign;
+  const char* name;
+};
+
+class RealToDecimalName : public testing::TestWithParam<name_case> {};
+
+TEST_P(RealToDecimalName, ValuesThatAreNotFinite) {
+  const name_case& c = GetParam();
 #if defined(__i386__) && !defined(__SSE2_MATH__)
-    // Passing a double through an x87 register quiets a signaling NaN, so on
-    // that processor such a value cannot reach the conversion.
-    if (std::string(c.name) == "1#SNAN") continue;
+  // Passing a double through an x87 register quiets a signaling NaN, so on
+  // that processor such a value cannot reach the conversion.
+  if (std::string(c.name) == "1#SNAN") GTEST_SKIP() << "a signaling NaN cannot reach it here";
 #endif
-    const edit::decimal_record r = edit::real_to_decimal(std::bit_cast<double>(c.bits), 17);
-    EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(r.exponent, 1) << c.name;
-    EXPECT_EQ(r.sign, c.sign) << c.name;
-    EXPECT_EQ(std::string(r.digits, r.digit_count), c.name);
-  }
+  const edit::decimal_record r = edit::real_to_decimal(std::bit_cast<double>(c.bits), 17);
+  EXPECT_EQ(r.status, 0) << c.name;
+  EXPECT_EQ(r.exponent, 1) << c.name;
+  EXPECT_EQ(r.sign, c.sign) << c.name;
+  EXPECT_EQ(std::string(r.digits, r.digit_count), c.name);
 }
+
+// Each row is named by its binary64 pattern, as Bits7FF0000000000000.
+INSTANTIATE_TEST_SUITE_P(RealToDecimal, RealToDecimalName,
+                         testing::Values(name_case{0x7FF0000000000000u, ' ', "1#INF"},
+                                         name_case{0xFFF0000000000000u, '-', "1#INF"},
+                                         name_case{0x7FF0000000000001u, ' ', "1#SNAN"},
+                                         name_case{0xFFF4000000000000u, '-', "1#SNAN"},
+                                         name_case{0xFFF8000000000000u, '-', "1#IND"},
+                                         name_case{0x7FF8000000000000u, ' ', "1#QNAN"},
+                                         name_case{0xFFF8000000000001u, '-', "1#QNAN"}),
+                         [](const testing::TestParamInfo<name_case>& row) {
+                           char name[32];
+                           std::snprintf(name, sizeof name, "Bits%016llX",
+                                         static_cast<unsigned long long>(row.param.bits));
+                           return std::string(name);
+                         });
 
 // The record from the exact decimal expansion: its first n digits rounded
 // half up, trailing zeros dropped.

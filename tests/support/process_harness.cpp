@@ -7,9 +7,10 @@
 // error are read together and input is written as the child takes it.
 #include "tests/support/process_harness.h"
 
+#include "tests/support/os_calls.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -139,20 +140,14 @@ termios terminal_settings(terminal_mode line_discipline, int polling_time) {
 }
 
 void open_terminal(int& master, int& slave, terminal_mode line_discipline, int polling_time) {
-  termios mode = terminal_settings(line_discipline, polling_time);
-  struct winsize size = {};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (::openpty(&master, &slave, nullptr, &mode, &size) != 0) fail("openpty");
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  const termios mode = terminal_settings(line_discipline, polling_time);
+  if (!os_calls::open_terminal(master, slave, mode, 25, 80)) fail("open a pseudo-terminal");
 }
 
 // Shrinks a pipe to its smallest size and fills it; the bytes written.
 std::size_t fill_pipe(int writer) {
-  ::fcntl(writer, F_SETPIPE_SZ, 4096);
-  const int size = ::fcntl(writer, F_GETPIPE_SZ);
-  if (size <= 0) fail("F_GETPIPE_SZ");
+  const int size = os_calls::shrink_pipe(writer);
+  if (size <= 0) fail("pipe size");
   const std::string filler(static_cast<std::size_t>(size), 'f');
   set_nonblocking(writer);
   std::size_t done = 0;
@@ -261,7 +256,7 @@ process_result run_program(const process_request& request) {
         break;
       case stream_kind::pipe: {
         int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) fail("pipe");
+        if (!os_calls::open_pipe(ends)) fail("pipe");
         if (input) {
           child_fd[i] = ends[0];
           stdin_writer = ends[1];
@@ -334,7 +329,7 @@ process_result run_program(const process_request& request) {
       }
     }
     // Nothing else the test process holds reaches the child.
-    ::close_range(3, ~0U, 0);
+    os_calls::close_descriptors_from(3);
     struct sigaction dfl = {};
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);

@@ -7,15 +7,18 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ALAN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-set(alan_tests_dir ${CMAKE_SOURCE_DIR}/tests)
+# Test helpers are included from the project root, as "tests/support/...",
+# as in the Linux build.
+set(alan_tests_dir ${CMAKE_CURRENT_SOURCE_DIR})
 add_library(test_support STATIC ${alan_tests_dir}/support/fake_os.cpp)
-target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR} ${alan_tests_dir})
+target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(test_support PUBLIC alan_app GTest::gtest)
 
-# The unit tests of each area that run on the fake platform. The process-level
-# tests of the POSIX build start programs the POSIX way and stay out.
+# The unit tests of each area that run on the fake platform, one executable
+# per area, from the same files as the Linux build's. The process-level tests
+# of the POSIX build start programs the POSIX way and stay out.
 foreach(area rtio edit rt app)
-  file(GLOB area_sources CONFIGURE_DEPENDS ${alan_tests_dir}/${area}/*.cpp)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${alan_tests_dir}/${area}/*_test.cpp)
   add_executable(${area}_tests ${area_sources})
   target_link_libraries(${area}_tests PRIVATE test_support GTest::gtest_main)
   add_test(NAME ${area}_tests COMMAND ${area}_tests)
@@ -72,9 +75,8 @@ endif()
 
 # The Win32 platform layer on real handles and processes, and the x87
 # precision that start-up sets on 32-bit builds.
-add_executable(win32_platform_tests ${alan_tests_dir}/win32/win32_platform_test.cpp
-                                    ${alan_tests_dir}/win32/win32_seams_test.cpp
-                                    ${alan_tests_dir}/win32/x87_precision_test.cpp)
+file(GLOB win32_sources CONFIGURE_DEPENDS ${alan_tests_dir}/win32/*_test.cpp)
+add_executable(win32_platform_tests ${win32_sources})
 target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
 add_test(NAME win32_platform_tests COMMAND win32_platform_tests)
 set_tests_properties(win32_platform_tests PROPERTIES LABELS platform TIMEOUT 300)
