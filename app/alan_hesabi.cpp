@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "app/alan_hesabi_mod.h"
-#include "rt/pause.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
+#include "rtio/pause.h"
 
 namespace app {
 
@@ -87,7 +87,7 @@ int alan_hesabi() {
   print_triangle_area(second, s2);
   write_blank_record();
 
-  rt::pause_statement(static_cast<int>(sizeof pause_message - 1), pause_message);
+  rtio::pause_statement(static_cast<int>(sizeof pause_message - 1), pause_message);
   return 0;
 }
 

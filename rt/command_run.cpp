@@ -11,13 +11,10 @@
 //   never in the current directory implicitly, so a file planted in the
 //   working directory cannot stand in for the interpreter. No extensions are
 //   tried.
-// The child gets the argument vector itself; the joined command line goes
-// along for platforms that pass one line.
+// The searches (program_search.h) find the file; program_start.h starts it.
 #include "rt/command_run.h"
 
-#include <cstddef>
-#include <cstring>
-#include <string>
+#include <cstdint>
 
 #include "platform/platform.h"
 #include "rt/process_state.h"
@@ -29,29 +26,10 @@ namespace {
 
 using platform::spawn_error;
 
-// An argument block (each argument with a terminating zero, plus two) of this
-// many bytes or more is refused before any process is created.
-constexpr std::size_t argument_block_limit = 32767;
-
 constexpr std::uint16_t consumer_family_bit = 0x8000;
 
 bool is_windows() {
   return platform::os().family() == platform::command_family::windows;
-}
-
-// The arguments joined with single blanks; false when the argument block
-// would reach the limit.
-bool build_command_line(const char* const arguments[], std::string& line) {
-  std::size_t block = 2;
-  line.clear();
-  for (int i = 0; arguments[i] != nullptr; ++i) {
-    const std::size_t length = std::strlen(arguments[i]);
-    block += length + 1;
-    if (block >= argument_block_limit) return false;
-    if (i > 0) line += ' ';
-    line.append(arguments[i], length);
-  }
-  return true;
 }
 
 // Windows: a missing or refused COMSPEC program gives way to the default
@@ -62,19 +40,6 @@ bool worth_falling_back(spawn_error error, bool windows) {
 }
 
 }  // namespace
-
-// Starts the resolved file and waits: the exit code, or -1 with `error` set.
-int start_resolved(const std::string& file, const char* const arguments[], spawn_error& error) {
-  std::string line;
-  if (!build_command_line(arguments, line)) {
-    error = spawn_error::other;
-    return -1;
-  }
-  const platform::spawn_result result =
-      platform::os().spawn_and_wait(file.c_str(), arguments, line.c_str());
-  error = result.error;
-  return result.error == spawn_error::none ? result.exit_code : -1;
-}
 
 int spawn_and_wait(const char* file_name, const char* const arguments[], spawn_error& error) {
   return is_windows() ? windows_spawn_and_wait(file_name, arguments, error)

@@ -1,5 +1,5 @@
-// Process start-up: the entry point and the run-time's initialiser, in their
-// fixed order.
+// Process start-up: the entry point and the initialisers in their fixed
+// order.
 //
 // Every run starts from fresh state, so that a test process can run the
 // run-time many times against a fake platform.
@@ -9,11 +9,11 @@
 #include "rt/fp_traps.h"
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
-#include "rtio/console_unit.h"
 
 namespace rt {
 
-void process_entry(platform::os_interface& os, main_program program) {
+void process_entry(platform::os_interface& os, initialiser runtime_initialise,
+                   main_program program) {
   platform::use_os(os);
   os.prepare_process();
   error_globals() = error_state{};
@@ -39,20 +39,6 @@ void process_entry(platform::os_interface& os, main_program program) {
   runtime_initialise();
 
   exit_with_status(program());
-}
-
-void runtime_initialise() {
-  // The internal-file unit and the first console record.
-  rtio::create_console_records();
-  // The floating-point control word: traps for invalid operation, zero
-  // divide and overflow.
-  install_fp_traps();
-  // The console output record, when input or output is redirected.
-  rtio::create_console_output_record();
-  clear_fp_status();
-  // The exit handler. Its table holds 32 entries in static storage, so the
-  // first registration cannot fail.
-  register_exit_handler(rtio::close_units_at_exit);
 }
 
 }  // namespace rt

@@ -1,4 +1,5 @@
-// Process start-up: the entry point and the run-time's initialiser.
+// Process start-up: the entry point, which runs the initialisers in their
+// fixed order.
 #pragma once
 
 #include "platform/platform.h"
@@ -6,12 +7,13 @@
 namespace rt {
 
 using main_program = int (*)();
+using initialiser = void (*)();
 
-// Prepares the process on `os`, initialises the run-time in its fixed order,
-// calls `program` and takes the full exit with its result.
-[[noreturn]] void process_entry(platform::os_interface& os, main_program program);
-
-// The run-time's initialiser: console units, floating-point traps, exit handler.
-void runtime_initialise();
+// Prepares the process on `os`, initialises the run-time in its fixed order
+// (the floating-point package, the exit-handler table, then
+// `runtime_initialise`, which the program's entry passes in from the layer of
+// the console I/O), calls `program` and takes the full exit with its result.
+[[noreturn]] void process_entry(platform::os_interface& os, initialiser runtime_initialise,
+                                main_program program);
 
 }  // namespace rt

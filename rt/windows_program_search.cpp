@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "rt/program_search.h"
+#include "rt/program_start.h"
 
 namespace rt {
 

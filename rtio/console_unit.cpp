@@ -1,81 +1,11 @@
-// The console unit: its records, the unit table, the choice of record per
-// statement, and the exit handler that ends the console's last line.
+// The console unit: the unit table and the choice of record per statement.
 #include "rtio/console_unit.h"
 
-#include <new>
-
-#include "edit/error_numbers.h"
-#include "rt/error_report.h"
-#include "rt/process_state.h"
-#include "rtio/record_transport.h"
-#include "rtio/statement_state.h"
-
 namespace rtio {
-
-namespace {
-
-void release(unit_record*& record) {
-  if (record == nullptr) return;
-  delete[] record->buffer;
-  delete record;
-  record = nullptr;
-}
-
-// A console record: a 132-byte buffer, empty.
-unit_record* new_console_record(int handle) {
-  auto* record = new (std::nothrow) unit_record;
-  if (record == nullptr) return nullptr;
-  record->buffer = new (std::nothrow) unsigned char[console_buffer_size];
-  if (record->buffer == nullptr) {
-    delete record;
-    return nullptr;
-  }
-  record->handle = handle;
-  record->flags = 0;
-  record->position = 0;
-  record->last_index = -1;
-  record->buffer_size = console_buffer_size;
-  return record;
-}
-
-[[noreturn]] void out_of_memory() {
-  rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
-}
-
-}  // namespace
 
 console_state& console_globals() {
   static console_state state;
   return state;
-}
-
-void create_console_records() {
-  console_state& units = console_globals();
-  // Records left by an earlier run in the same process (a test) go first.
-  for (unit_record*& slot : units.slots) release(slot);
-  reset_input_transport();
-
-  // 1. The internal-file unit: no buffer.
-  auto* internal = new (std::nothrow) unit_record;
-  if (internal == nullptr) out_of_memory();
-  units.slots[internal_unit_slot] = internal;
-
-  // 2. The first console record, on standard output until a statement
-  // selects it (the handle is set by every selection).
-  unit_record* first = new_console_record(1);
-  if (first == nullptr) out_of_memory();
-  units.slots[first_console_slot] = first;
-}
-
-void create_console_output_record() {
-  // One shared record when both standard input and output are character
-  // devices; otherwise the first serves input and a second serves output.
-  if (rt::is_character_device(0) && rt::is_character_device(1)) return;
-  console_state& units = console_globals();
-  unit_record* output = new_console_record(1);
-  if (output == nullptr) out_of_memory();
-  units.slots[console_output_slot] = output;
-  units.slots[first_console_slot]->handle = 0;
 }
 
 unit_record& select_console_unit(direction d) {
@@ -102,34 +32,6 @@ unit_record& console_output_record() {
 
 unit_record& first_console_record() {
   return *console_globals().slots[first_console_slot];
-}
-
-void close_units_at_exit() {
-  rt::error_state& errors = rt::error_globals();
-  if (errors.exit_flag) return;  // runs once
-  errors.exit_flag = true;
-
-  console_state& units = console_globals();
-  // 2. Units connected by number: none in this program.
-  for (int slot = 1; slot < first_console_slot; ++slot) release(units.slots[slot]);
-
-  // 3. The line end that standard output still owes, checked as every write
-  // of standard output is: a run that would otherwise end with status 0
-  // ends with the report of a failed write instead (the report's exit then
-  // skips the rest of this handler). After a report the status is 1 already,
-  // and a second report would only repeat the failure: the line end goes
-  // out unchecked.
-  if (units.slots[first_console_slot] != nullptr) {
-    unit_record& output = console_output_record();
-    if (output.has(line_end_owed)) write_output_bytes(output, "\r\n", 2, !errors.report_written);
-  }
-
-  // 4. Release the records. The output record of slot 63 goes too, so that
-  // nothing is left when the process ends or (in tests) starts again.
-  statement_globals().descriptor.release();
-  release(units.slots[first_console_slot]);
-  release(units.slots[console_output_slot]);
-  release(units.slots[internal_unit_slot]);
 }
 
 }  // namespace rtio

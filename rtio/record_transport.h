@@ -2,7 +2,7 @@
 // and the record protocol every statement, the pause and the exit follow.
 #pragma once
 
-#include "rtio/console_unit.h"
+#include "rtio/unit_record.h"
 
 namespace rtio {
 

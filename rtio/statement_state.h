@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rtio/console_unit.h"
+#include "rtio/unit_record.h"
 
 namespace rtio {
 

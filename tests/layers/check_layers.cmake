@@ -1,12 +1,20 @@
 # The include check: the product's includes run one way between the layers,
-# and no file includes itself through other files.
+# and no module includes itself through other modules.
 #
-#   app/                       -> rt/, rtio/, edit/, platform/
-#   rt/startup.*, rt/pause.*   -> the run-time base, rtio/, edit/, platform/
-#   rt/ (the run-time base)    -> rt/ base, platform/
-#   rtio/                      -> rt/ base, edit/, platform/
-#   edit/                      -> edit/ and the standard library
-#   platform/                  -> platform/ and the system's headers
+#   app/       -> app/, rt/, rtio/, edit/, platform/
+#   rtio/      -> rtio/, rt/, edit/, platform/
+#   rt/        -> rt/, platform/
+#   edit/      -> edit/ and the standard library
+#   platform/  -> platform/ and the system's headers
+#
+# A folder is a layer: every file of a folder belongs to its layer, and a file
+# may include files of its own layer and of the layers its line names.
+#
+# A module is a header and its source file, named by their path without the
+# extension (rtio/console_unit is rtio/console_unit.h with
+# rtio/console_unit.cpp). Module A uses module B when any file of A includes
+# a file of B; no module may use itself through other modules, even where no
+# single file includes itself (a.h includes b.h and b.cpp includes a.h).
 #
 # Only platform/ includes headers of the system (a name with a dot or a
 # slash in angle brackets); the other layers include the standard library's.
@@ -27,17 +35,14 @@ if(NOT files)
 endif()
 
 function(layer_of path out)
-  if(path MATCHES "^rt/(startup|pause)\\.")
-    set(${out} rt_top PARENT_SCOPE)
-  elseif(path MATCHES "^(app|rt|rtio|edit|platform)/")
+  if(path MATCHES "^(app|rt|rtio|edit|platform)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
   endif()
 endfunction()
 
-set(allowed_app app rt_top rt rtio edit platform)
-set(allowed_rt_top rt_top rt rtio edit platform)
+set(allowed_app app rt rtio edit platform)
 set(allowed_rtio rtio rt edit platform)
 set(allowed_rt rt platform)
 set(allowed_edit edit)
@@ -49,9 +54,17 @@ function(fault text)
   set_property(GLOBAL PROPERTY layer_faults 1)
 endfunction()
 
+# The module of a file: its path without the extension.
+function(module_of path out)
+  string(REGEX REPLACE "\\.[^./]*$" "" module "${path}")
+  set(${out} ${module} PARENT_SCOPE)
+endfunction()
+
+set(modules "")
 foreach(file ${files})
   layer_of(${file} from)
-  set(edges_${file} "")
+  module_of(${file} module)
+  list(APPEND modules ${module})
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${lines})
     if(line MATCHES "include[ \t]*\"([^\"]+)\"")
@@ -62,7 +75,12 @@ foreach(file ${files})
       elseif(NOT to IN_LIST allowed_${from})
         fault("${file}: includes \"${target}\": ${from} may not include ${to}")
       else()
-        list(APPEND edges_${file} ${target})
+        # An edge between two modules, with the first include that makes it.
+        module_of(${target} used)
+        if(NOT used STREQUAL module AND NOT used IN_LIST uses_${module})
+          list(APPEND uses_${module} ${used})
+          set(why_${module}_${used} "${file} includes ${target}")
+        endif()
       endif()
     elseif(line MATCHES "include[ \t]*<([^>]+)>")
       set(header ${CMAKE_MATCH_1})
@@ -73,30 +91,46 @@ foreach(file ${files})
   endforeach()
 endforeach()
 
-# Depth first through the includes; a file met again while it is still open
-# closes a cycle.
+# Depth first through the modules; a module met again while it is still open
+# closes a cycle. `trail` is the list of open modules from the start.
+list(REMOVE_DUPLICATES modules)
 function(visit node trail)
   get_property(state GLOBAL PROPERTY visit_${node})
   if(state STREQUAL "done")
     return()
   endif()
   if(state STREQUAL "open")
-    fault("include cycle: ${trail}${node}")
+    list(FIND trail ${node} start)
+    list(SUBLIST trail ${start} -1 cycle)
+    list(APPEND cycle ${node})
+    list(JOIN cycle " -> " path)
+    set(reasons "")
+    set(previous "")
+    foreach(module ${cycle})
+      if(NOT previous STREQUAL "")
+        list(APPEND reasons "${why_${previous}_${module}}")
+      endif()
+      set(previous ${module})
+    endforeach()
+    list(JOIN reasons "; " because)
+    fault("include cycle between modules: ${path} (${because})")
     return()
   endif()
   set_property(GLOBAL PROPERTY visit_${node} open)
-  foreach(next ${edges_${node}})
-    visit(${next} "${trail}${node} -> ")
+  set(open_modules ${trail} ${node})
+  foreach(next ${uses_${node}})
+    visit(${next} "${open_modules}")
   endforeach()
   set_property(GLOBAL PROPERTY visit_${node} done)
 endfunction()
-foreach(file ${files})
-  visit(${file} "")
+foreach(module ${modules})
+  visit(${module} "")
 endforeach()
 
 get_property(faults GLOBAL PROPERTY layer_faults)
 if(faults)
-  message(FATAL_ERROR "check_layers: includes run against the layers (see above)")
+  message(FATAL_ERROR "check_layers: includes run against the layers or in a cycle (see above)")
 endif()
 list(LENGTH files count)
-message("check_layers: ${count} files, includes one way, no cycle")
+list(LENGTH modules module_count)
+message("check_layers: ${count} files in ${module_count} modules, includes one way, no cycle")

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "rt/startup.h"
+#include "rtio/console_setup.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
 
@@ -45,5 +46,5 @@ int list_probe() {
 }  // namespace
 
 int main() {
-  rt::process_entry(platform::native_os(), list_probe);
+  rt::process_entry(platform::native_os(), rtio::runtime_initialise, list_probe);
 }

@@ -19,6 +19,7 @@
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
 #include "rt/startup.h"
+#include "rtio/console_setup.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
 
@@ -108,5 +109,5 @@ int run_steps() {
 int main(int argc, char** argv) {
   step_count = argc - 1;
   steps = argv + 1;
-  rt::process_entry(platform::native_os(), run_steps);
+  rt::process_entry(platform::native_os(), rtio::runtime_initialise, run_steps);
 }

@@ -11,6 +11,7 @@
 #include "rt/fp_traps.h"
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
+#include "rtio/console_setup.h"
 #include "rtio/console_unit.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "rtio/console_setup.h"
+
 namespace test_support {
 
 namespace {
@@ -129,7 +131,7 @@ void fake_os::exit_process(int status) {
 int run_process(fake_os& os, rt::main_program program) {
   installed_os scope(os);
   try {
-    rt::process_entry(os, program);
+    rt::process_entry(os, rtio::runtime_initialise, program);
   } catch (const process_exit& exit) {
     return exit.status;
   }

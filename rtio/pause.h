@@ -1,10 +1,11 @@
-// The closing pause: message, reply, and the command it may run.
+// The closing pause, a console statement: message, reply, and the command it
+// may run.
 #pragma once
 
-namespace rt {
+namespace rtio {
 
 // Writes the message (or the default one when `message` is null), reads the
 // reply and runs a reply of two or more characters as a command.
 void pause_statement(int length, const char* message);
 
-}  // namespace rt
+}  // namespace rtio

@@ -1,7 +1,7 @@
 // The closing pause against the fake platform: the owed line end, the
 // message, how the reply is read at a terminal and from a file, trimming, the
 // two-character rule, and the errors of a redirected reply.
-#include "rt/pause.h"
+#include "rtio/pause.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ int row_then_pause() {
   rtio::begin_list_write(rtio::default_unit);
   rtio::write_text_item(row, static_cast<std::int32_t>(sizeof row - 1));
   rtio::end_list_write();
-  rt::pause_statement(static_cast<int>(sizeof message - 1), message);
+  rtio::pause_statement(static_cast<int>(sizeof message - 1), message);
   return 0;
 }
 
@@ -199,7 +199,7 @@ TEST(Pause, RedirectedInputErrorsCarryTheWriteContext) {
 }
 
 int pause_without_message() {
-  rt::pause_statement(0, nullptr);
+  rtio::pause_statement(0, nullptr);
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // The closing pause: the owed line end, the message, the reply, and the
 // command a reply of two or more characters runs.
-#include "rt/pause.h"
+#include "rtio/pause.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
 
-namespace rt {
+namespace rtio {
 
 namespace {
 
@@ -70,7 +70,7 @@ void pause_statement(int length, const char* message) {
     const std::size_t size = static_cast<std::size_t>(text_length);
     // Released also when a refused write ends the process from inside.
     const std::unique_ptr<char, heap_release> copy(static_cast<char*>(std::malloc(size + 3)));
-    if (copy == nullptr) raise_runtime_error(edit::heap_space_exceeded, context_none);
+    if (copy == nullptr) rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
     std::memcpy(copy.get(), message, size);
     copy.get()[size] = '\r';
     copy.get()[size + 1] = '\n';
@@ -82,12 +82,12 @@ void pause_statement(int length, const char* message) {
   }
 
   char reply[reply_size];
-  int n = is_character_device(0) ? read_terminal_reply(reply) : read_redirected_reply(reply);
+  int n = rt::is_character_device(0) ? read_terminal_reply(reply) : read_redirected_reply(reply);
   while (n > 0 && (reply[n - 1] == ' ' || reply[n - 1] == '\t')) --n;
   reply[n] = '\0';
 
   // One character, like an empty reply, is not run. The result is ignored.
-  if (n >= 2) run_command(reply);
+  if (n >= 2) rt::run_command(reply);
 }
 
-}  // namespace rt
+}  // namespace rtio

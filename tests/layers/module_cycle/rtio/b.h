@@ -1,0 +1,3 @@
+// The header of the other half of the planted module cycle: it includes
+// nothing.
+#pragma once
