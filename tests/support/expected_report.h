@@ -52,8 +52,9 @@ inline const std::set<int> input_report_numbers = {6100, 6101, 6102, 6103, 6104,
 
 // The message a report of `number` in `context` shows after "- ".
 inline std::string expected_message(int number, report_context context) {
-  if (context == report_context::math) return "floating-point error: " + math_messages.at(number);
-  return runtime_messages.at(number);
+  if (context != report_context::math) return runtime_messages.at(number);
+  std::string message = "floating-point error: ";
+  return message += math_messages.at(number);
 }
 
 // The report for `number` in `context`, every byte as the program writes it.
