@@ -62,7 +62,7 @@ static_assert(sizeof(stored_pattern) == sizeof(real_conversion));
 // Binary64 subnormals are far below half the least binary32 subnormal and
 // give zero.
 stored_pattern store(std::uint64_t magnitude_bits, bool negative) {
-  if (magnitude_bits > single_range_limit_bits) return {real_overflow, 0};
+  if (magnitude_bits > single_range_limit_bits) return {error_number::real_overflow, 0};
   const std::uint32_t sign = negative ? 0x80000000u : 0;
   const auto biased = static_cast<int>(magnitude_bits >> 52);
   if (biased == 0) return {0, sign};
@@ -141,8 +141,8 @@ enum record_flag : unsigned {
         static_cast<uint128>(leading) * power_of_ten_128(trailing_count) + trailing;
     rounded = round_decimal_to_binary64(digits, static_cast<int>(exponent));
   }
-  if (rounded.overflow) return {real_indefinite, 0};
-  if ((flags & (flag_no_digits | flag_not_whole)) != 0) return {invalid_real, 0};
+  if (rounded.overflow) return {error_number::real_indefinite, 0};
+  if ((flags & (flag_no_digits | flag_not_whole)) != 0) return {error_number::invalid_real, 0};
   return store(rounded.bits, (flags & flag_negative) != 0);
 }
 

@@ -41,10 +41,10 @@ repeat_count_result read_repeat_count(const char* text, std::size_t length) {
   std::size_t digits = 0;
   for (; i < length && text[i] != '#'; ++i) {
     const char c = text[i];
-    if (c < '0' || c > '9') return {invalid_integer, 0};
+    if (c < '0' || c > '9') return {error_number::invalid_integer, 0};
     value = value * 10 + static_cast<unsigned>(c - '0');
     ++digits;
-    if (value > max_magnitude) return {integer_overflow, 0};
+    if (value > max_magnitude) return {error_number::integer_overflow, 0};
   }
   if (i == length) {
     const auto magnitude = static_cast<std::int32_t>(value);
@@ -52,17 +52,17 @@ repeat_count_result read_repeat_count(const char* text, std::size_t length) {
   }
 
   // The radix form: the radix is unsigned decimal digits, or nothing for 16.
-  if (signed_text) return {illegal_radix, 0};
+  if (signed_text) return {error_number::illegal_radix, 0};
   const std::uint64_t radix = digits == 0 ? 16 : value;
-  if (radix < 2 || radix > 36) return {illegal_radix, 0};
+  if (radix < 2 || radix > 36) return {error_number::illegal_radix, 0};
   value = 0;
   for (++i; i < length; ++i) {
     const char c = text[i];
-    if (c == '#') return {multiple_radix, 0};
+    if (c == '#') return {error_number::multiple_radix, 0};
     const unsigned d = digit_value(c);
-    if (d >= radix) return {invalid_integer, 0};
+    if (d >= radix) return {error_number::invalid_integer, 0};
     value = value * radix + d;
-    if (value > max_radix_value) return {integer_overflow, 0};
+    if (value > max_radix_value) return {error_number::integer_overflow, 0};
   }
   // 2^31 and above stand for negative counts.
   return {0, static_cast<std::int32_t>(static_cast<std::uint32_t>(value))};

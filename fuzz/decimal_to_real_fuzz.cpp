@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char> text(data, data + size);
   const edit::real_conversion got = edit::decimal_to_real(text.data(), text.size());
   if (std::memcmp(text.data(), data, size) != 0) std::abort();
-  if (got.error != 0 && got.error != edit::real_indefinite && got.error != edit::invalid_real &&
-      got.error != edit::real_overflow) {
+  if (got.error != 0 && got.error != error_number::real_indefinite &&
+      got.error != error_number::invalid_real && got.error != error_number::real_overflow) {
     std::abort();
   }
   if (size <= 400) {

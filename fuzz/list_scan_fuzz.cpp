@@ -16,8 +16,8 @@
 #include "rt/startup.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/input_reports.h"
 #include "tests/support/list_input_reference.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "app/alan_hesabi_mod.h"
 #include "rtio/list_write.h"
 #include "tests/support/dialogue_transcript.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/input_reports.h"
 #include "tests/support/list_input_reference.h"
 
 namespace {
@@ -123,15 +123,18 @@ void check_errors(const std::string& err, int status) {
   const int number = std::atoi(err.substr(head.size() + 1, 4).c_str());
   std::string rest = err.substr(head.size() + 5);
   std::string expected;
+  using test_support::expected_report;
+  using test_support::report_context;
   if (letter == 'M') {
-    expected = ": MATH\r\n- floating-point error: overflow\r\n";
     if (number != 6104) fail("unexpected math error", err);
+    expected = expected_report(number, report_context::math).substr(head.size() + 5);
   } else if (letter == 'F') {
-    const auto message = test_support::input_report_messages.find(number);
-    if (message == test_support::input_report_messages.end()) fail("unknown error number", err);
-    const std::string tail = "\r\n- " + message->second + "\r\n";
-    if (rest == ": READ(CON)" + tail || rest == ": WRITE(CON)" + tail) return;
-    expected = tail;
+    if (!test_support::input_report_numbers.contains(number)) fail("unknown error number", err);
+    if (err == expected_report(number, report_context::read) ||
+        err == expected_report(number, report_context::write)) {
+      return;
+    }
+    expected = expected_report(number, report_context::none).substr(head.size() + 5);
   } else {
     fail("unknown report class", err);
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rt/descriptor_io.h"
+#include "rt/message_table.h"
 #include "rt/shutdown.h"
 
 namespace rt {

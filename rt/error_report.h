@@ -1,5 +1,5 @@
-// Run-time error reports: the message table, the report writer and the one
-// error routine every failure goes through.
+// Run-time error reports: the report writer and the one error routine every
+// failure goes through. The texts are in the message table.
 #pragma once
 
 namespace rt {
@@ -20,9 +20,6 @@ struct error_state {
   bool report_written = false;           // a report has been made: the status is 1
 };
 error_state& error_globals();
-
-// The message of a run-time error number, or nullptr if the table has none.
-const char* runtime_message(int number);
 
 // Writes the report for `number` in `context` on standard error and ends the
 // process with status 1 through the full exit. The unit name shown for

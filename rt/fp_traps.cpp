@@ -17,29 +17,12 @@
 #include <limits>
 
 #include "rt/error_report.h"
+#include "rt/message_table.h"
 #include "rt/shutdown.h"
 
 namespace rt {
 
 namespace {
-
-struct math_error {
-  int sub_code;
-  const char* text;
-  int number;
-};
-
-constexpr math_error math_error_table[] = {
-    {fp_invalid, "invalid", 6101},
-    {fp_denormal, "denormal", 6102},
-    {fp_divide_by_zero, "divide by zero", 6103},
-    {fp_overflow, "overflow", 6104},
-    {fp_underflow, "underflow", 6105},
-    {fp_inexact, "inexact", 6106},
-    {fp_square_root, "square root", 6108},
-    {fp_stack_overflow, "stack overflow", 6110},
-    {fp_stack_underflow, "stack underflow", 6111},
-};
 
 struct sub_code_of_exception {
   std::uint32_t exception_code;
@@ -69,7 +52,7 @@ int sub_code_for(std::uint32_t exception_code) {
 // (a tie that rounds to the even neighbour 2^128). Exact in double.
 constexpr double single_overflow_threshold = 0x1.ffffffp127;
 
-// The math message: "floating-point error: " and the text, at most 37 bytes.
+// The math message: the prefix and the text, at most 37 bytes.
 char math_message[64];
 
 // Where double arithmetic runs on the x87 unit (32-bit x86 without SSE2
@@ -170,21 +153,14 @@ void fp_trap_handler(int /*signal*/, int sub_code) {
 }
 
 void report_math_error(int sub_code) {
-  const char* text = "";
-  int number = 6000 + 100 + (sub_code - 0x80);
-  for (const math_error& entry : math_error_table) {
-    if (entry.sub_code == sub_code) {
-      text = entry.text;
-      number = entry.number;
-      break;
-    }
-  }
-  static constexpr char prefix[] = "floating-point error: ";
-  std::memcpy(math_message, prefix, sizeof prefix - 1);
-  const std::size_t room = sizeof math_message - sizeof prefix;
+  const int number = math_error_number(sub_code);
+  const char* text = math_error_text(number);
+  if (text == nullptr) text = "";
+  std::memcpy(math_message, math_message_prefix, sizeof math_message_prefix - 1);
+  const std::size_t room = sizeof math_message - sizeof math_message_prefix;
   const std::size_t length = std::min(std::strlen(text), room);
-  std::memcpy(math_message + sizeof prefix - 1, text, length);
-  math_message[sizeof prefix - 1 + length] = '\0';
+  std::memcpy(math_message + sizeof math_message_prefix - 1, text, length);
+  math_message[sizeof math_message_prefix - 1 + length] = '\0';
   write_error_report(number, math_message, context_math);
 }
 

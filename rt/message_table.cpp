@@ -1,8 +1,6 @@
-// The messages of the run-time errors that this system can raise. The texts
-// are shown exactly as they stand, spacing included; none has a placeholder.
+// The messages of the errors that this system can raise. The texts are shown
+// exactly as they stand, spacing included; none has a placeholder.
 #include "rt/message_table.h"
-
-#include "rt/error_report.h"
 
 namespace rt {
 
@@ -28,9 +26,30 @@ const runtime_message_entry runtime_message_table[] = {
 const int runtime_message_count =
     static_cast<int>(sizeof runtime_message_table / sizeof runtime_message_table[0]);
 
+namespace {
+
+// The math errors, one for each floating-point sub-code from 0x81 to 0x8B
+// that has a text (0x87 and 0x89 have none).
+constexpr runtime_message_entry math_error_table[] = {
+    {math_error_number(0x81), "invalid"},         {math_error_number(0x82), "denormal"},
+    {math_error_number(0x83), "divide by zero"},  {math_error_number(0x84), "overflow"},
+    {math_error_number(0x85), "underflow"},       {math_error_number(0x86), "inexact"},
+    {math_error_number(0x88), "square root"},     {math_error_number(0x8A), "stack overflow"},
+    {math_error_number(0x8B), "stack underflow"},
+};
+
+}  // namespace
+
 const char* runtime_message(int number) {
   for (int i = 0; i < runtime_message_count; ++i) {
     if (runtime_message_table[i].number == number) return runtime_message_table[i].text;
+  }
+  return nullptr;
+}
+
+const char* math_error_text(int number) {
+  for (const runtime_message_entry& entry : math_error_table) {
+    if (entry.number == number) return entry.text;
   }
   return nullptr;
 }

@@ -43,7 +43,7 @@ unit_record* new_console_record(int handle) {
 }
 
 [[noreturn]] void out_of_memory() {
-  rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
+  rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
 }
 
 }  // namespace

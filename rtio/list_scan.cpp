@@ -22,8 +22,8 @@ using rt::raise_in_statement;
 // `take` refuses it first, as an invalid number.)
 void collect(scan_state& s, char c) {
   if (s.value_length == max_value_text) {
-    raise_in_statement(s.scan_mode == scan_mode_kind::plain ? edit::invalid_real
-                                                            : edit::invalid_number);
+    raise_in_statement(s.scan_mode == scan_mode_kind::plain ? error_number::invalid_real
+                                                            : error_number::invalid_number);
   }
   s.value_text[s.value_length++] = c;
 }
@@ -35,7 +35,7 @@ void collect(scan_state& s, char c) {
 unsigned char take(scan_state& s, unit_record& unit) {
   const unsigned char c = next_input_char(unit);
   if (s.scan_mode != scan_mode_kind::plain && ++s.value_span > max_value_text)
-    raise_in_statement(edit::invalid_number);
+    raise_in_statement(error_number::invalid_number);
   return c;
 }
 
@@ -61,7 +61,7 @@ void finish_at_record_end(unit_record& unit) {
 int repeat_count(const scan_state& s) {
   const edit::repeat_count_result count = edit::read_repeat_count(s.value_text, s.value_length);
   if (count.error != 0) raise_in_statement(count.error);
-  if (count.value <= 0) raise_in_statement(edit::positive_count_expected);
+  if (count.value <= 0) raise_in_statement(error_number::positive_count_expected);
   return count.value;
 }
 
@@ -132,7 +132,7 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
         }
         break;
       case '*':
-        if (s.pending_repeats != 0) raise_in_statement(edit::multiple_repeat_field);
+        if (s.pending_repeats != 0) raise_in_statement(error_number::multiple_repeat_field);
         s.pending_repeats = repeat_count(s) - 1;
         s.value_length = 0;
         continue;
@@ -176,7 +176,7 @@ void scan_list_value(float* target) {
   }
 
   if (s.value_length == 0) return;  // a null value
-  if (s.scan_mode != scan_mode_kind::plain) raise_in_statement(edit::invalid_number);
+  if (s.scan_mode != scan_mode_kind::plain) raise_in_statement(error_number::invalid_number);
   const edit::real_conversion result = edit::decimal_to_real(s.value_text, s.value_length);
   if (result.error != 0) raise_in_statement(result.error);
   *target = result.value;

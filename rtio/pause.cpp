@@ -70,7 +70,7 @@ void pause_statement(int length, const char* message) {
     const std::size_t size = static_cast<std::size_t>(text_length);
     // Released also when a refused write ends the process from inside.
     const std::unique_ptr<char, heap_release> copy(static_cast<char*>(std::malloc(size + 3)));
-    if (copy == nullptr) rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
+    if (copy == nullptr) rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
     std::memcpy(copy.get(), message, size);
     copy.get()[size] = '\r';
     copy.get()[size + 1] = '\n';

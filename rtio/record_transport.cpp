@@ -140,13 +140,14 @@ void drop_rest_of_terminal_line(int handle) {
 void check_terminal_line(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
   if (n == unit.buffer_size && b[n - 1] != '\n')
-    rt::raise_in_statement(edit::terminal_buffer_overflow);
+    rt::raise_in_statement(error_number::terminal_buffer_overflow);
   long line_end = unit.last_index;  // the LF, read or appended
   if (line_end >= 1 && b[line_end - 1] == '\r') --line_end;
-  if (line_end > longest_terminal_line) rt::raise_in_statement(edit::terminal_buffer_overflow);
+  if (line_end > longest_terminal_line)
+    rt::raise_in_statement(error_number::terminal_buffer_overflow);
   if (line_end >= 1 && b[line_end - 1] == ctrl_z) {
     unit.last_index = -1;  // the line's values are not used
-    rt::raise_in_statement(edit::end_of_file_encountered);
+    rt::raise_in_statement(error_number::end_of_file_encountered);
   }
 }
 
@@ -155,7 +156,7 @@ void check_terminal_line(unit_record& unit, long n) {
 void check_redirected_chunk(unit_record& unit, long n) {
   if (n >= 3 && unit.buffer[n - 3] == ctrl_z) {
     unit.last_index = -1;
-    rt::raise_in_statement(edit::end_of_file_encountered);
+    rt::raise_in_statement(error_number::end_of_file_encountered);
   }
 }
 
@@ -166,10 +167,10 @@ unsigned char refill_input_record(unit_record& unit) {
   const long n = read_chunk(unit, terminal);
   unit.position = 0;
   unit.last_index = static_cast<int>(n) - 1;
-  if (n == 0) rt::raise_in_statement(edit::end_of_file_encountered);
+  if (n == 0) rt::raise_in_statement(error_number::end_of_file_encountered);
   if (n < 0) {
     unit.last_index = -1;
-    rt::raise_in_statement(edit::not_open_for_reading);
+    rt::raise_in_statement(error_number::not_open_for_reading);
   }
   // Every record read ends with LF.
   if (n < unit.buffer_size && unit.buffer[n - 1] != '\n') {
@@ -239,11 +240,11 @@ void write_output_bytes(unit_record& unit, const void* bytes, long count, bool c
   if (moved.count >= count || !checked) return;
   switch (moved.error) {
     case platform::transfer_error::no_space:
-      rt::raise_in_statement(edit::no_space_left);
+      rt::raise_in_statement(error_number::no_space_left);
     case platform::transfer_error::read_only:
     case platform::transfer_error::write_failed:
       // Any other failure (an I/O error) is reported as a refused write.
-      rt::raise_in_statement(edit::file_read_only);
+      rt::raise_in_statement(error_number::file_read_only);
     default:
       return;  // the reader of a pipe has gone, or no descriptor: the output is lost
   }

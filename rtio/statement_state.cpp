@@ -17,7 +17,8 @@ statement_state& statement_globals() {
 void statement_descriptor::reset() {
   if (bytes == nullptr) {
     bytes = static_cast<unsigned char*>(std::malloc(initial_size));
-    if (bytes == nullptr) rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
+    if (bytes == nullptr)
+      rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
     size = initial_size;
   }
   used = 0;
@@ -37,7 +38,8 @@ void statement_descriptor::append(const void* data, std::size_t count) {
   while (wanted - used < count + reserve) wanted += growth;
   if (wanted != size) {
     void* grown = std::realloc(bytes, wanted);
-    if (grown == nullptr) rt::raise_runtime_error(edit::heap_space_exceeded, rt::context_none);
+    if (grown == nullptr)
+      rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
     bytes = static_cast<unsigned char*>(grown);
     size = wanted;
   }

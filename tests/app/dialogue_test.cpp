@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "tests/support/dialogue_transcript.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
 using platform::descriptor_kind;
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 enum class mode { terminal, file, pipe };
 const mode all_modes[] = {mode::terminal, mode::file, mode::pipe};
@@ -45,8 +48,7 @@ void feed(fake_os& fake, mode m, const std::vector<std::string>& typed) {
   fake.feed_file(all);
 }
 
-const std::string overflow_report =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+const std::string overflow_report = expected_report(6104, report_context::math);
 
 struct run_case {
   const char* name;
@@ -165,13 +167,11 @@ TEST(Dialogue, ReplyRunsAsCommand) {
 TEST(Dialogue, FailedRecordWriteReportedByKind) {
   struct row {
     platform::transfer_error error;
-    const char* report;
+    std::string report;
   };
   const row rows[] = {
-      {platform::transfer_error::no_space,
-       "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
-      {platform::transfer_error::write_failed,
-       "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n"},
+      {platform::transfer_error::no_space, expected_report(6422, report_context::write)},
+      {platform::transfer_error::write_failed, expected_report(6421, report_context::write)},
   };
   const std::string first_row = std::string(transcript::banner[0]) + transcript::crlf;
   for (const row& r : rows) {

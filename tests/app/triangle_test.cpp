@@ -9,11 +9,15 @@
 #include <string>
 
 #include "app/alan_hesabi_mod.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/program_precision.h"
 #include "tests/support/row_name.h"
 
 namespace {
+
+using test_support::expected_report;
+using test_support::report_context;
 
 float from_bits(std::uint32_t bits) {
   return std::bit_cast<float>(bits);
@@ -139,8 +143,7 @@ TEST(TriangleArea, OverflowDeliveredBeforeTheNextArea) {
   test_support::fake_os fake;
   reached_second = false;
   EXPECT_EQ(test_support::run_process(fake, two_areas_first_overflows), 1);
-  EXPECT_EQ(fake.written(2),
-            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(fake.written(2), expected_report(6104, report_context::math));
   EXPECT_EQ(fake.written(1), "");
   EXPECT_TRUE(reached_second) << "the overflowing store itself does not report";
   EXPECT_EQ(first_area, 7.0f) << "an overflowing store leaves its target unchanged";

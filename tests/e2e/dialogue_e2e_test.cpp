@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "tests/support/dialogue_transcript.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/process_harness.h"
 
 namespace {
 
+using test_support::expected_report;
 using test_support::process_request;
 using test_support::process_result;
+using test_support::report_context;
 using test_support::stream_kind;
 
 process_request program(stream_kind in, stream_kind out, const std::string& input) {
@@ -26,10 +29,8 @@ process_request program(stream_kind in, stream_kind out, const std::string& inpu
   return request;
 }
 
-const std::string overflow_report =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
-const std::string eof_on_read =
-    "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n";
+const std::string overflow_report = expected_report(6104, report_context::math);
+const std::string eof_on_read = expected_report(6501, report_context::read);
 
 struct transcript_case {
   const char* name;
@@ -80,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                         normal_run("6.000000", "2.598076"), "", 0},
         transcript_case{"EmptyInput", "", transcript::up_to_first_read(), eof_on_read, 1},
         transcript_case{"NotANumber", "abc\n", transcript::up_to_first_read(),
-                        "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n", 1},
+                        expected_report(6103, report_context::read), 1},
         transcript_case{"SideBeyondSingleRange", "1e39,1,1\n", transcript::up_to_first_read(),
-                        "\r\nrun-time error F6104: READ(CON)\r\n- REAL math overflow\r\n", 1},
+                        expected_report(6104, report_context::read), 1},
         transcript_case{"FirstAreaOverflows", "3E19,3E19,90\n3,4,90\n\n",
                         transcript::up_to_second_read(), overflow_report, 1},
         transcript_case{"SecondAreaOverflows", "3,4,90\n3E19,3E19,90\n\n",
@@ -93,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         // statement, the output statement before the pause.
         transcript_case{"ExactlySixNumbers", "3,4,90\n2,3,60\n",
                         transcript::through_pause("6.000000", "2.598076") + "\r\n",
-                        "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n",
-                        1}),
+                        expected_report(6501, report_context::write), 1}),
     case_name);
 
 // At a terminal (echo off in the harness, so only the program's bytes show).
@@ -126,11 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // exit writes nothing more. Ended by a blank, as "1e39" is,
                     // the value fails with the line end still owed.
                     transcript_case{"NotANumber", "abc\n", transcript::up_to_first_read(),
-                                    "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n", 1},
-                    transcript_case{
-                        "SideBeyondSingleRange", "1e39 1 1\n",
-                        transcript::up_to_first_read() + "\r\n",
-                        "\r\nrun-time error F6104: READ(CON)\r\n- REAL math overflow\r\n", 1},
+                                    expected_report(6103, report_context::read), 1},
+                    transcript_case{"SideBeyondSingleRange", "1e39 1 1\n",
+                                    transcript::up_to_first_read() + "\r\n",
+                                    expected_report(6104, report_context::read), 1},
                     transcript_case{"FirstAreaOverflows", "3E19,3E19,90\n3,4,90\n\n",
                                     transcript::up_to_second_read(), overflow_report, 1},
                     transcript_case{"SecondAreaOverflows", "3,4,90\n3E19,3E19,90\n\n",
@@ -146,7 +145,7 @@ TEST(TerminalInput, OutputToFile) {
   const transcript_case rows[] = {
       {"NormalRun", "3,4,90\n2,3,60\n\n", normal_run("6.000000", "2.598076"), "", 0},
       {"NotANumber", "abc\n", transcript::up_to_first_read(),
-       "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n", 1},
+       expected_report(6103, report_context::read), 1},
   };
   for (const transcript_case& c : rows) {
     const process_result r =

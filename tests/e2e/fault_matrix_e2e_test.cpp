@@ -16,19 +16,18 @@
 #include <vector>
 
 #include "tests/support/dialogue_transcript.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/process_harness.h"
 
 namespace {
 
+using test_support::expected_report;
 using test_support::process_request;
 using test_support::process_result;
+using test_support::report_context;
 using test_support::stream_kind;
 
 const std::string two_triangles = "3,4,90\n2,3,60\n\n";
-
-std::string report(const char* number_and_context, const char* message) {
-  return std::string("\r\nrun-time error ") + number_and_context + "\r\n- " + message + "\r\n";
-}
 
 // Why a row cannot run under a memory checker.
 enum class checker_conflict {
@@ -112,14 +111,13 @@ using transcript::normal_run;
 using transcript::up_to_first_read;
 
 const std::string normal = normal_run("6.000000", "2.598076");
-const std::string eof_read = report("F6501: READ(CON)", "end of file encountered");
-const std::string unreadable =
-    report("F6500: READ(CON)", "file not open for reading or file locked");
-const std::string no_space = report("F6422: WRITE(CON)", "no space left on device");
-const std::string overflow = report("F6407: READ(CON)", "terminal buffer overflow");
-const std::string invalid_real = report("F6103: READ(CON)", "invalid REAL");
-const std::string invalid_number = report("F6504: READ(CON)", "invalid number in input");
-const std::string eof_at_pause = report("F6501: WRITE(CON)", "end of file encountered");
+const std::string eof_read = expected_report(6501, report_context::read);
+const std::string unreadable = expected_report(6500, report_context::read);
+const std::string no_space = expected_report(6422, report_context::write);
+const std::string overflow = expected_report(6407, report_context::read);
+const std::string invalid_real = expected_report(6103, report_context::read);
+const std::string invalid_number = expected_report(6504, report_context::read);
+const std::string eof_at_pause = expected_report(6501, report_context::write);
 const std::string through_pause = transcript::through_pause("6.000000", "2.598076");
 const std::string through_pause_7_5 = transcript::through_pause("6.000000", "7.500000");
 
@@ -234,10 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
             // Standard output.
             fault_case{"OutputDeviceFull", stream_kind::file, stream_kind::dev_full,
                        stream_kind::pipe, two_triangles, -1, "",
-                       report("F6422: WRITE(CON)", "no space left on device"), 1},
+                       expected_report(6422, report_context::write), 1},
             fault_case{"OutputReadOnly", stream_kind::file, stream_kind::read_only,
                        stream_kind::pipe, two_triangles, -1, "",
-                       report("F6421: WRITE(CON)", "file read-only or locked against writing"), 1},
+                       expected_report(6421, report_context::write), 1},
             fault_case{"OutputClosedIsLostSilently", stream_kind::file, stream_kind::closed,
                        stream_kind::pipe, two_triangles, -1, "", "", 0},
             fault_case{"OutputPipeClosedEarlyRunsToTheEnd", stream_kind::file, stream_kind::pipe,

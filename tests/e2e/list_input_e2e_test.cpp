@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/input_reports.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/process_harness.h"
 
 namespace {

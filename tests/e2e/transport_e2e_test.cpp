@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_report.h"
 #include "tests/support/process_harness.h"
 
 namespace {
 
+using test_support::expected_report;
 using test_support::process_request;
 using test_support::process_result;
+using test_support::report_context;
 using test_support::run_program;
 using test_support::stream_kind;
 
@@ -27,8 +30,7 @@ process_request probe_run(std::vector<std::string> steps, stream_kind in, stream
   return request;
 }
 
-const char* const end_of_file_report =
-    "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n";
+const std::string end_of_file_report = expected_report(6501, report_context::read);
 
 TEST(TransportTerminal, TypedLineIsOneRecordAndThePromptLineEndComesFirst) {
   process_request request =
@@ -81,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         terminal_case{"Accepts130", x130 + "\n", 0, "prompt\r\n<" + x130 + ">\r\n", ""},
         // The failed input statement wrote the owed line end; exit writes another.
         terminal_case{"Refuses131", x130 + "x\n", 1, "prompt\r\n\r\n",
-                      "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n"},
+                      expected_report(6407, report_context::read)},
         terminal_case{"CtrlZBeforeEnter", "3 4\x1a\n", 1, "prompt\r\n\r\n", end_of_file_report},
         terminal_case{"EndOfFileKey", "\x04", 1, "prompt\r\n\r\n", end_of_file_report},
         terminal_case{"CarriageReturnPassesUnchanged", "1\r\n", 0, "prompt\r\n<1\r>\r\n", ""}),
@@ -161,22 +163,18 @@ TEST_P(TransportFailures, Report) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransportFailures,
-    testing::Values(
-        failure_case{"DeviceFull", stream_kind::file, stream_kind::dev_full, 1,
-                     "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
-        failure_case{"ReadOnlyOutput", stream_kind::file, stream_kind::read_only, 1,
-                     "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against "
-                     "writing\r\n"},
-        failure_case{"DirectoryAsInput", stream_kind::directory, stream_kind::pipe, 1,
-                     "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file "
-                     "locked\r\n"},
-        failure_case{"ClosedInput", stream_kind::closed, stream_kind::pipe, 1,
-                     "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file "
-                     "locked\r\n"},
-        failure_case{"NullDeviceInput", stream_kind::dev_null, stream_kind::pipe, 1,
-                     end_of_file_report},
-        failure_case{"ClosedOutputIsIgnored", stream_kind::dev_null, stream_kind::closed, 1,
-                     end_of_file_report}),
+    testing::Values(failure_case{"DeviceFull", stream_kind::file, stream_kind::dev_full, 1,
+                                 expected_report(6422, report_context::write)},
+                    failure_case{"ReadOnlyOutput", stream_kind::file, stream_kind::read_only, 1,
+                                 expected_report(6421, report_context::write)},
+                    failure_case{"DirectoryAsInput", stream_kind::directory, stream_kind::pipe, 1,
+                                 expected_report(6500, report_context::read)},
+                    failure_case{"ClosedInput", stream_kind::closed, stream_kind::pipe, 1,
+                                 expected_report(6500, report_context::read)},
+                    failure_case{"NullDeviceInput", stream_kind::dev_null, stream_kind::pipe, 1,
+                                 end_of_file_report},
+                    failure_case{"ClosedOutputIsIgnored", stream_kind::dev_null,
+                                 stream_kind::closed, 1, end_of_file_report}),
     [](const testing::TestParamInfo<failure_case>& p) { return p.param.name; });
 
 TEST(TransportDevices, NullInputCountsAsATerminal) {
@@ -193,7 +191,7 @@ TEST(TransportDevices, DeviceFullReportComesWithStatusOneAndNothingElse) {
   const process_result r =
       run_program(probe_run({"w:prompt"}, stream_kind::dev_null, stream_kind::dev_full));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+  EXPECT_EQ(r.err, expected_report(6422, report_context::write));
 }
 
 TEST(TransportExit, MathTrapReportThenTheOwedLineEnd) {
@@ -201,7 +199,7 @@ TEST(TransportExit, MathTrapReportThenTheOwedLineEnd) {
       run_program(probe_run({"w:row", "m", "w:never"}, stream_kind::dev_null, stream_kind::pipe));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "row\r\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(r.err, expected_report(6104, report_context::math));
 }
 
 TEST(TransportExit, StatusOfTheFullExit) {

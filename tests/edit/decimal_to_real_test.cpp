@@ -230,7 +230,7 @@ TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
                                std::string("2.\0", 3), std::string("-\0", 2),
                                std::string("\0", 1),   std::string("12345\0", 6)};
   for (const std::string& text : texts) {
-    EXPECT_EQ(test_reference::convert_unterminated(text).error, edit::invalid_real)
+    EXPECT_EQ(test_reference::convert_unterminated(text).error, error_number::invalid_real)
         << text.size() << " characters";
   }
 }

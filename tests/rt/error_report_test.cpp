@@ -8,19 +8,24 @@
 #include <vector>
 
 #include "rt/error_report.h"
+#include "rt/message_table.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
 using platform::transfer_error;
+using test_support::expected_message;
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 struct report_case {
   int number;
   int context;
-  const char* report;
+  std::string report;
 };
 
 // The case a program raises, chosen by the test before the run.
@@ -44,41 +49,24 @@ constexpr int W = rt::context_write;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ErrorReport,
-    testing::Values(
-        report_case{6100, R,
-                    "\r\nrun-time error F6100: READ(CON)\r\n- INTEGER overflow on input\r\n"},
-        report_case{6101, R, "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n"},
-        report_case{6102, R,
-                    "\r\nrun-time error F6102: READ(CON)\r\n- REAL indefinite ( uninitialized or "
-                    "previous error )\r\n"},
-        report_case{6103, R, "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n"},
-        report_case{6104, R, "\r\nrun-time error F6104: READ(CON)\r\n- REAL math overflow\r\n"},
-        report_case{6302, R,
-                    "\r\nrun-time error F6302: READ(CON)\r\n- multiple radix specifiers\r\n"},
-        report_case{6303, R,
-                    "\r\nrun-time error F6303: READ(CON)\r\n- illegal radix specifier\r\n"},
-        report_case{6407, R,
-                    "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n"},
-        report_case{6421, W,
-                    "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against "
-                    "writing\r\n"},
-        report_case{6422, W,
-                    "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
-        report_case{6500, R,
-                    "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file "
-                    "locked\r\n"},
-        report_case{6501, R,
-                    "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"},
-        report_case{6501, W,
-                    "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n"},
-        report_case{6502, R,
-                    "\r\nrun-time error F6502: READ(CON)\r\n- positive integer expected in repeat "
-                    "field\r\n"},
-        report_case{6503, R, "\r\nrun-time error F6503: READ(CON)\r\n- multiple repeat field\r\n"},
-        report_case{6504, R,
-                    "\r\nrun-time error F6504: READ(CON)\r\n- invalid number in input\r\n"},
-        report_case{6700, rt::context_none,
-                    "\r\nrun-time error F6700\r\n- heap space limit exceeded\r\n"}),
+    testing::Values(report_case{6100, R, expected_report(6100, report_context::read)},
+                    report_case{6101, R, expected_report(6101, report_context::read)},
+                    report_case{6102, R, expected_report(6102, report_context::read)},
+                    report_case{6103, R, expected_report(6103, report_context::read)},
+                    report_case{6104, R, expected_report(6104, report_context::read)},
+                    report_case{6302, R, expected_report(6302, report_context::read)},
+                    report_case{6303, R, expected_report(6303, report_context::read)},
+                    report_case{6407, R, expected_report(6407, report_context::read)},
+                    report_case{6421, W, expected_report(6421, report_context::write)},
+                    report_case{6422, W, expected_report(6422, report_context::write)},
+                    report_case{6500, R, expected_report(6500, report_context::read)},
+                    report_case{6501, R, expected_report(6501, report_context::read)},
+                    report_case{6501, W, expected_report(6501, report_context::write)},
+                    report_case{6502, R, expected_report(6502, report_context::read)},
+                    report_case{6503, R, expected_report(6503, report_context::read)},
+                    report_case{6504, R, expected_report(6504, report_context::read)},
+                    report_case{6700, rt::context_none,
+                                expected_report(6700, report_context::none)}),
     [](const testing::TestParamInfo<report_case>& p) {
       return std::to_string(p.param.number) + (p.param.context == W ? "Write" : "");
     });
@@ -91,8 +79,9 @@ TEST(ErrorReportPieces, EachPieceIsOneWrite) {
   for (const auto& [fd, bytes] : os.write_log) {
     if (fd == 2) pieces.push_back(bytes);
   }
-  EXPECT_EQ(pieces, (std::vector<std::string>{"\r\n", "run-time error ", "F6501", ": READ(", "CON",
-                                              ")\r\n- ", "end of file encountered", "\r\n"}));
+  EXPECT_EQ(pieces, (std::vector<std::string>{
+                        "\r\n", "run-time error ", "F6501", ": READ(", "CON", ")\r\n- ",
+                        expected_message(6501, report_context::read), "\r\n"}));
 }
 
 TEST(ErrorReportPieces, ExitHandlerLineEndComesAfterTheReport) {
@@ -108,7 +97,7 @@ TEST(ErrorReportPieces, ExitHandlerLineEndComesAfterTheReport) {
   EXPECT_EQ(os.write_log.front(), (std::pair<int, std::string>{1, "row"}));
   EXPECT_EQ(os.write_log.back(), (std::pair<int, std::string>{1, "\r\n"}));
   EXPECT_EQ(os.written(1), "row\r\n");
-  EXPECT_EQ(os.written(2), "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6103, report_context::read));
 }
 
 TEST(ErrorReportPieces, RefusedStandardErrorStillEndsWithStatusOne) {
@@ -132,16 +121,17 @@ class ReportWriter : public testing::Test {
 TEST_F(ReportWriter, ReturnsWhileTheExitFlagIsSet) {
   test_support::installed_os scope(os);
   rt::error_globals().exit_flag = true;
-  rt::write_error_report(6501, "end of file encountered", rt::context_read);  // no throw
-  EXPECT_EQ(os.written(2), "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  const std::string message = expected_message(6501, report_context::read);
+  rt::write_error_report(6501, message.c_str(), rt::context_read);  // no throw
+  EXPECT_EQ(os.written(2), expected_report(6501, report_context::read));
 }
 
 struct writer_case {
   const char* name;
   int number;
-  const char* message;
+  std::string message;
   int context;
-  const char* report;
+  std::string report;
 };
 
 class ReportWriterForms : public ReportWriter, public testing::WithParamInterface<writer_case> {};
@@ -150,7 +140,7 @@ TEST_P(ReportWriterForms, Bytes) {
   const writer_case& c = GetParam();
   test_support::installed_os scope(os);
   rt::error_globals().exit_flag = true;
-  rt::write_error_report(c.number, c.message, c.context);
+  rt::write_error_report(c.number, c.message.c_str(), c.context);
   EXPECT_EQ(os.written(2), c.report);
 }
 
@@ -158,11 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, ReportWriterForms,
     testing::Values(writer_case{"EmptyMessageClosesTheContext", 6501, "", R,
                                 "\r\nrun-time error F6501: READ(CON)\r\n\r\n"},
-                    writer_case{
-                        "MathContext", 6104, "floating-point error: overflow", rt::context_math,
-                        "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
-                    writer_case{"NoStatement", 6700, "heap space limit exceeded", rt::context_none,
-                                "\r\nrun-time error F6700\r\n- heap space limit exceeded\r\n"},
+                    writer_case{"MathContext", 6104, expected_message(6104, report_context::math),
+                                rt::context_math, expected_report(6104, report_context::math)},
+                    writer_case{"NoStatement", 6700, expected_message(6700, report_context::none),
+                                rt::context_none, expected_report(6700, report_context::none)},
                     writer_case{"FourDigitsWithLeadingZeroPart", 6096, "x", rt::context_none,
                                 "\r\nrun-time error F6096\r\n- x\r\n"},
                     writer_case{"UnknownContextShownAsNoStatement", 6501, "m", 12,
@@ -171,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MessageTable, UnknownNumberHasNoMessage) {
   EXPECT_EQ(rt::runtime_message(6999), nullptr);
-  EXPECT_STREQ(rt::runtime_message(6422), "no space left on device");
+  EXPECT_STREQ(rt::runtime_message(6422), expected_message(6422, report_context::write).c_str());
 }
 
 }  // namespace

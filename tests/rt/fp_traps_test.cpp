@@ -13,14 +13,16 @@
 #include "rt/fp_traps.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
-const char* const overflow_report =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+const std::string overflow_report = expected_report(6104, report_context::math);
 
 std::uint32_t bits(float f) {
   return std::bit_cast<std::uint32_t>(f);
@@ -253,7 +255,7 @@ TEST_F(Translation, HandlerRearmsWhenTheReportReturnsDuringExit) {
 
 struct math_case {
   int sub_code;
-  const char* report;
+  std::string report;
 };
 
 class MathReport : public Translation, public testing::WithParamInterface<math_case> {};
@@ -267,20 +269,14 @@ TEST_P(MathReport, Text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MathReport,
-    testing::Values(
-        math_case{0x81, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
-        math_case{0x82, "\r\nrun-time error M6102: MATH\r\n- floating-point error: denormal\r\n"},
-        math_case{0x83,
-                  "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n"},
-        math_case{0x84, overflow_report},
-        math_case{0x85, "\r\nrun-time error M6105: MATH\r\n- floating-point error: underflow\r\n"},
-        math_case{0x86, "\r\nrun-time error M6106: MATH\r\n- floating-point error: inexact\r\n"},
-        math_case{0x88,
-                  "\r\nrun-time error M6108: MATH\r\n- floating-point error: square root\r\n"},
-        math_case{0x8A,
-                  "\r\nrun-time error M6110: MATH\r\n- floating-point error: stack overflow\r\n"},
-        math_case{0x8B,
-                  "\r\nrun-time error M6111: MATH\r\n- floating-point error: stack "
-                  "underflow\r\n"}));
+    testing::Values(math_case{0x81, expected_report(6101, report_context::math)},
+                    math_case{0x82, expected_report(6102, report_context::math)},
+                    math_case{0x83, expected_report(6103, report_context::math)},
+                    math_case{0x84, overflow_report},
+                    math_case{0x85, expected_report(6105, report_context::math)},
+                    math_case{0x86, expected_report(6106, report_context::math)},
+                    math_case{0x88, expected_report(6108, report_context::math)},
+                    math_case{0x8A, expected_report(6110, report_context::math)},
+                    math_case{0x8B, expected_report(6111, report_context::math)}));
 
 }  // namespace

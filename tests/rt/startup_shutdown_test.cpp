@@ -16,12 +16,15 @@
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
 #include "rtio/record_transport.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
 using platform::descriptor_kind;
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 std::vector<int> handler_log;
 
@@ -83,7 +86,7 @@ TEST(Startup, FirstConsoleRecordStartsEmptyNamedCon) {
             1);
   EXPECT_EQ(value, 7.0f);
   EXPECT_EQ(os.written(1), "");
-  EXPECT_EQ(os.written(2), "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6501, report_context::read));
 }
 
 TEST(Shutdown, StatusOfTheMainProgramIsTheExitStatus) {

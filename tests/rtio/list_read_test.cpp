@@ -13,8 +13,8 @@
 
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/input_reports.h"
 
 namespace {
 

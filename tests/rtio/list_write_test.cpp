@@ -9,11 +9,14 @@
 
 #include "rt/fp_traps.h"
 #include "rtio/list_write.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 void (*current_body)() = nullptr;
 
@@ -270,8 +273,7 @@ TEST(ListWrite, PendingTrapEndsBeforeRecordIsWritten) {
   };
   EXPECT_EQ(test_support::run_process(os, run_body), 1);
   EXPECT_EQ(os.written(1), "shown\r\n");
-  EXPECT_EQ(os.written(2),
-            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6104, report_context::math));
 }
 
 // A failed write is reported for the output statement.
@@ -288,7 +290,7 @@ TEST(ListWrite, WriteFailureReportedWithWriteContext) {
     rtio::end_list_write();
   };
   EXPECT_EQ(test_support::run_process(os, run_body), 1);
-  EXPECT_EQ(os.written(2), "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6422, report_context::write));
 }
 
 // A statement longer than the descriptor's first 20000 bytes grows it; every

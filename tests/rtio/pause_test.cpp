@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "rtio/list_write.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
 using platform::descriptor_kind;
 using platform::transfer_error;
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 constexpr char message[] = "Programi sonlandirmak icin enter a basiniz.";
 constexpr char row[] = "last row";
@@ -181,10 +184,10 @@ TEST(Pause, RedirectedInputErrorsCarryTheWriteContext) {
     std::string report;
   };
   const row_case rows[] = {
-      {"EndOfFile", {}, "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n"},
+      {"EndOfFile", {}, expected_report(6501, report_context::write)},
       {"ReadFailure",
        {{"", transfer_error::read_failed}},
-       "\r\nrun-time error F6500: WRITE(CON)\r\n- file not open for reading or file locked\r\n"},
+       expected_report(6500, report_context::write)},
   };
   for (const row_case& r : rows) {
     fake_os fake;
@@ -236,10 +239,8 @@ TEST(Pause, RefusedWritesAreReported) {
     platform::transfer_result result;
     std::string report;
   };
-  const std::string no_space =
-      "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n";
-  const std::string read_only =
-      "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n";
+  const std::string no_space = expected_report(6422, report_context::write);
+  const std::string read_only = expected_report(6421, report_context::write);
   const refusal rows[] = {
       {"MessageNoRoom", std::string(message) + "\r\n", {-1, transfer_error::no_space}, no_space},
       {"MessageNothingTaken",
@@ -278,9 +279,7 @@ TEST(Pause, RefusedLineEndsAreReported) {
       return {static_cast<long>(bytes.size()), transfer_error::none};
     };
     EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << refused;
-    EXPECT_EQ(fake.written(2),
-              "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n")
-        << refused;
+    EXPECT_EQ(fake.written(2), expected_report(6422, report_context::write)) << refused;
   }
 }
 

@@ -12,13 +12,16 @@
 #include "rt/error_report.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
 
 using platform::descriptor_kind;
 using platform::transfer_error;
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 using test_support::run_steps;
 
@@ -43,12 +46,9 @@ std::string take_line() {
   return got;
 }
 
-const char* const end_of_file_report =
-    "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n";
-const char* const overflow_report =
-    "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n";
-const char* const read_failed_report =
-    "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file locked\r\n";
+const std::string end_of_file_report = expected_report(6501, report_context::read);
+const std::string overflow_report = expected_report(6407, report_context::read);
+const std::string read_failed_report = expected_report(6500, report_context::read);
 
 TEST(TransportRefill, OneFileReadHoldsBothLines) {
   fake_os os;
@@ -112,7 +112,7 @@ struct chunk_case {
   descriptor_kind kind;
   std::string chunk;
   int status;
-  const char* report;  // expected on standard error; empty when accepted
+  std::string report;  // expected on standard error; empty when accepted
 };
 
 class TransportChunk : public testing::TestWithParam<chunk_case> {};
@@ -193,7 +193,7 @@ TEST(TransportRefill, EndOfInputRaises6501WithStatusOne) {
 struct read_failure_case {
   const char* name;
   transfer_error error;
-  const char* report;
+  std::string report;
 };
 
 class TransportReadFailure : public testing::TestWithParam<read_failure_case> {};
@@ -224,7 +224,7 @@ TEST(TransportRefill, ReportCarriesTheLastStatementContext) {
     rt::error_globals().statement_context = rt::context_write;
     rtio::next_input_char(unit);
   });
-  EXPECT_EQ(os.written(2), "\r\nrun-time error F6501: WRITE(CON)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6501, report_context::write));
 }
 
 // Takes `count` lines in a run on `os`: the exit status, the lines and the

@@ -12,6 +12,7 @@
 #include "rt/process_state.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_transport.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
 namespace {
@@ -19,7 +20,9 @@ namespace {
 using platform::descriptor_kind;
 using platform::transfer_error;
 using platform::transfer_result;
+using test_support::expected_report;
 using test_support::fake_os;
+using test_support::report_context;
 
 using test_support::run_steps;
 
@@ -248,7 +251,7 @@ struct failure_case {
   const char* name;
   transfer_result result;
   int status;
-  const char* report;  // empty: none, and the program runs on
+  std::string report;  // empty: none, and the program runs on
 };
 
 class TransportWriteFailure : public testing::TestWithParam<failure_case> {};
@@ -275,34 +278,30 @@ TEST_P(TransportWriteFailure, RecordRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransportWriteFailure,
-    testing::Values(
-        failure_case{"NothingMovedNoError",
-                     {0, transfer_error::no_space},
-                     1,
-                     "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
-        failure_case{"DeviceFull",
-                     {-1, transfer_error::no_space},
-                     1,
-                     "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
-        failure_case{"ReadOnly",
-                     {-1, transfer_error::read_only},
-                     1,
-                     "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked "
-                     "against writing\r\n"},
-        failure_case{"OtherFailure",
-                     {-1, transfer_error::write_failed},
-                     1,
-                     "\r\nrun-time error F6421: WRITE(CON)\r\n- file read-only or locked "
-                     "against writing\r\n"},
-        failure_case{"ReaderGone", {-1, transfer_error::ignored}, 0, ""},
-        failure_case{"ShortWrite", {1, transfer_error::none}, 0, ""}),
+    testing::Values(failure_case{"NothingMovedNoError",
+                                 {0, transfer_error::no_space},
+                                 1,
+                                 expected_report(6422, report_context::write)},
+                    failure_case{"DeviceFull",
+                                 {-1, transfer_error::no_space},
+                                 1,
+                                 expected_report(6422, report_context::write)},
+                    failure_case{"ReadOnly",
+                                 {-1, transfer_error::read_only},
+                                 1,
+                                 expected_report(6421, report_context::write)},
+                    failure_case{"OtherFailure",
+                                 {-1, transfer_error::write_failed},
+                                 1,
+                                 expected_report(6421, report_context::write)},
+                    failure_case{"ReaderGone", {-1, transfer_error::ignored}, 0, ""},
+                    failure_case{"ShortWrite", {1, transfer_error::none}, 0, ""}),
     [](const testing::TestParamInfo<failure_case>& p) { return p.param.name; });
 
 // A line end is checked as a record is: the one in front of a record, the
 // one the pause writes and the one written at exit alike.
 TEST(TransportWriteFailure, LineEndsAreCheckedAsRecordsAre) {
-  const std::string no_space =
-      "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n";
+  const std::string no_space = expected_report(6422, report_context::write);
   for (const int refused : {2, 4}) {  // in front of "two"; at exit
     fake_os os;
     int writes = 0;
@@ -335,7 +334,7 @@ TEST(TransportWriteFailure, ExitLineEndAfterAReportIsNotReportedAgain) {
                         write_record("two");
                       }),
             1);
-  EXPECT_EQ(os.written(2), "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6422, report_context::write));
   // The exit handler still tried its line end, after the report.
   ASSERT_GE(os.write_log.size(), 2u);
   EXPECT_EQ(os.write_log.back().first, 1);

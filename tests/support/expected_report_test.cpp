@@ -1,0 +1,71 @@
+// The Windows transcripts' standard error against the reports the tests
+// expect: each .err file that is not empty holds exactly one report that
+// expected_report builds, so that a message changed here and not in the
+// transcripts fails on Linux, without Wine.
+#include "tests/support/expected_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::expected_report;
+using test_support::math_messages;
+using test_support::report_context;
+using test_support::runtime_messages;
+
+const std::filesystem::path transcripts =
+    std::filesystem::path(TEST_SOURCE_DIR) / "wine/transcripts";
+
+// The cases whose standard error holds a report: a non-empty .err file.
+std::vector<std::string> reporting_cases() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(transcripts)) {
+    if (entry.path().extension() == ".err" && entry.file_size() != 0) {
+      names.push_back(entry.path().stem().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every report the helper can build.
+std::vector<std::string> every_report() {
+  std::vector<std::string> reports;
+  for (const auto& [number, text] : runtime_messages) {
+    for (const report_context context :
+         {report_context::read, report_context::write, report_context::none}) {
+      reports.push_back(expected_report(number, context));
+    }
+  }
+  for (const auto& [number, text] : math_messages) {
+    reports.push_back(expected_report(number, report_context::math));
+  }
+  return reports;
+}
+
+class WineTranscriptError : public testing::TestWithParam<std::string> {};
+
+TEST_P(WineTranscriptError, IsOneExpectedReport) {
+  const std::string err = read_file(transcripts / (GetParam() + ".err"));
+  const std::vector<std::string> reports = every_report();
+  EXPECT_NE(std::find(reports.begin(), reports.end(), err), reports.end())
+      << GetParam() << ".err is no report that expected_report builds:\n"
+      << testing::PrintToString(err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, WineTranscriptError, testing::ValuesIn(reporting_cases()),
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });
+
+}  // namespace
