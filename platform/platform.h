@@ -53,7 +53,8 @@ struct spawn_result {
   spawn_error error;
 };
 
-// Which command-interpreter rules apply (see rt/command_run.h).
+// Which command-interpreter rules apply (see rt/command_run.h), and so which
+// form of arguments spawning takes.
 enum class command_family : std::uint8_t { windows, posix };
 
 class os_interface {
@@ -99,12 +100,19 @@ class os_interface {
   // file that may be executed)? By default, whether it exists.
   virtual bool program_file_exists(const char* path) { return file_exists(path); }
 
-  // Starts `program` (a resolved file name) and waits for it. `argv` is the
-  // argument vector (null-terminated); `command_line` is the same arguments
-  // joined with blanks, for platforms that pass one command line. Standard
-  // descriptors and the environment are inherited.
-  virtual spawn_result spawn_and_wait(const char* program, const char* const argv[],
-                                      const char* command_line) = 0;
+  // Starts `program` (a resolved file name) and waits for it, standard
+  // descriptors and the environment inherited. Each system takes the form of
+  // arguments it passes to a child, built by the rules of its command family
+  // (family()): POSIX an argument vector (null-terminated), Windows one
+  // command line. A system given the other form starts nothing and reports
+  // spawn_error::other.
+  virtual spawn_result spawn_with_arguments(const char* /*program*/, const char* const /*argv*/[]) {
+    return {-1, spawn_error::other};
+  }
+  virtual spawn_result spawn_with_command_line(const char* /*program*/,
+                                               const char* /*command_line*/) {
+    return {-1, spawn_error::other};
+  }
 
   // The platform word: bit 15 set on the old consumer family of the
   // windowing platform, clear on every other system.

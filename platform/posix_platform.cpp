@@ -171,8 +171,7 @@ class posix_interface final : public os_interface {
            ::access(path, X_OK) == 0;
   }
 
-  spawn_result spawn_and_wait(const char* program, const char* const argv[],
-                              const char* /*command_line*/) override {
+  spawn_result spawn_with_arguments(const char* program, const char* const argv[]) override {
     return posix_spawn_and_wait(program, argv);
   }
 

@@ -120,8 +120,7 @@ class win32_interface final : public os_interface {
     return path != nullptr && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
   }
 
-  spawn_result spawn_and_wait(const char* program, const char* const /*argv*/[],
-                              const char* command_line) override {
+  spawn_result spawn_with_command_line(const char* program, const char* command_line) override {
     return win32_spawn_and_wait(program, command_line);
   }
 

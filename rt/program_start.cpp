@@ -1,6 +1,5 @@
-// Starting a resolved program file: the arguments joined into the command
-// line for platforms that pass one line, the argument-block limit, the start
-// and the wait. The child gets the argument vector itself as well.
+// Starting a resolved program file: the argument-block limit, the command
+// line for systems that pass one line, the start and the wait.
 #include "rt/program_start.h"
 
 #include <cstddef>
@@ -16,33 +15,48 @@ using platform::spawn_error;
 // many bytes or more is refused before any process is created.
 constexpr std::size_t argument_block_limit = 32767;
 
-// The arguments joined with single blanks; false when the argument block
-// would reach the limit.
-bool build_command_line(const char* const arguments[], std::string& line) {
+bool argument_block_fits(const char* const arguments[]) {
   std::size_t block = 2;
-  line.clear();
   for (int i = 0; arguments[i] != nullptr; ++i) {
-    const std::size_t length = std::strlen(arguments[i]);
-    block += length + 1;
+    block += std::strlen(arguments[i]) + 1;
     if (block >= argument_block_limit) return false;
-    if (i > 0) line += ' ';
-    line.append(arguments[i], length);
   }
   return true;
 }
 
+std::string joined_command_line(const char* const arguments[]) {
+  std::string line;
+  for (int i = 0; arguments[i] != nullptr; ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
+  }
+  return line;
+}
+
+int outcome(const platform::spawn_result& result, spawn_error& error) {
+  error = result.error;
+  return result.error == spawn_error::none ? result.exit_code : -1;
+}
+
 }  // namespace
 
-int start_resolved(const std::string& file, const char* const arguments[], spawn_error& error) {
-  std::string line;
-  if (!build_command_line(arguments, line)) {
+int start_with_arguments(const std::string& file, const char* const arguments[],
+                         spawn_error& error) {
+  if (!argument_block_fits(arguments)) {
     error = spawn_error::other;
     return -1;
   }
-  const platform::spawn_result result =
-      platform::os().spawn_and_wait(file.c_str(), arguments, line.c_str());
-  error = result.error;
-  return result.error == spawn_error::none ? result.exit_code : -1;
+  return outcome(platform::os().spawn_with_arguments(file.c_str(), arguments), error);
+}
+
+int start_with_command_line(const std::string& file, const char* const arguments[],
+                            spawn_error& error) {
+  if (!argument_block_fits(arguments)) {
+    error = spawn_error::other;
+    return -1;
+  }
+  const std::string line = joined_command_line(arguments);
+  return outcome(platform::os().spawn_with_command_line(file.c_str(), line.c_str()), error);
 }
 
 }  // namespace rt

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "rt/posix_command_family.h"
 #include "rt/process_state.h"
+#include "rt/windows_command_family.h"
 #include "tests/support/fake_os.h"
 
 namespace {
@@ -559,7 +561,7 @@ TEST(WindowsPathSearch, ElementOf257CharactersIsTriedLongerEndsSearch) {
                            dir_258 + r.file + ".com", std::string("C:\\W\\") + r.file + ".com"};
     const char* const arguments[] = {r.file, "/c", "dir", nullptr};
     spawn_error error = spawn_error::none;
-    const int result = rt::spawn_along_path(r.file, arguments, error);
+    const int result = rt::windows_start_along_path(r.file, arguments, error);
     EXPECT_EQ(result, r.result) << r.name;
     EXPECT_EQ(fake.attribute_queries, r.queries) << r.name;
     EXPECT_EQ(fake.spawns.size(), r.result == 0 ? 1u : 0u) << r.name;
@@ -581,7 +583,9 @@ TEST(CommandRun, ArgumentBlockLimit) {
       const char* program = family == command_family::windows ? "C:\\cmd.exe" : "/opt/x/csh";
       const char* const arguments[] = {program, "/c", command.c_str(), nullptr};
       spawn_error error = spawn_error::none;
-      const int result = rt::spawn_and_wait(program, arguments, error);
+      const int result = family == command_family::windows
+                             ? rt::windows_start_program(program, arguments, error)
+                             : rt::posix_start_program(program, arguments, error);
       if (length == 32749) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(fake.spawns.size(), 1u);

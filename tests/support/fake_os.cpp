@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 
 #include "rtio/console_setup.h"
@@ -115,13 +116,34 @@ bool fake_os::program_file_exists(const char* path) {
   return existing_files.count(path) != 0;
 }
 
-platform::spawn_result fake_os::spawn_and_wait(const char* program, const char* const argv[],
-                                               const char* command_line) {
-  spawn_call call{program, {}, command_line ? command_line : ""};
-  for (int i = 0; argv[i] != nullptr; ++i) call.argv.emplace_back(argv[i]);
+platform::spawn_result fake_os::record_spawn(spawn_call call) {
   spawns.push_back(call);
   if (spawn_hook) return spawn_hook(call);
   return {0, platform::spawn_error::none};
+}
+
+platform::spawn_result fake_os::spawn_with_arguments(const char* program,
+                                                     const char* const argv[]) {
+  spawn_call call{program, {}, {}};
+  for (int i = 0; argv[i] != nullptr; ++i) {
+    if (i > 0) call.command_line += ' ';
+    call.command_line += argv[i];
+    call.argv.emplace_back(argv[i]);
+  }
+  return record_spawn(call);
+}
+
+platform::spawn_result fake_os::spawn_with_command_line(const char* program,
+                                                        const char* command_line) {
+  spawn_call call{program, {}, command_line};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = call.command_line.find(' ', start);
+    call.argv.push_back(call.command_line.substr(start, blank - start));
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  return record_spawn(call);
 }
 
 void fake_os::exit_process(int status) {

@@ -56,6 +56,9 @@ class fake_os : public platform::os_interface {
   std::set<std::string> existing_files;
   std::set<std::string> plain_files;
 
+  // A spawn in either form, recorded in both: an argument vector joined with
+  // blanks, or a command line split at blanks (the family joins the arguments
+  // with single blanks, so the split gives them back where none holds one).
   struct spawn_call {
     std::string program;
     std::vector<std::string> argv;
@@ -88,11 +91,16 @@ class fake_os : public platform::os_interface {
   const char* find_env(const char* name) override;
   bool file_exists(const char* path) override;
   bool program_file_exists(const char* path) override;
-  platform::spawn_result spawn_and_wait(const char* program, const char* const argv[],
-                                        const char* command_line) override;
+  platform::spawn_result spawn_with_arguments(const char* program,
+                                              const char* const argv[]) override;
+  platform::spawn_result spawn_with_command_line(const char* program,
+                                                 const char* command_line) override;
   std::uint16_t version_word() override { return version; }
   platform::command_family family() override { return commands; }
   [[noreturn]] void exit_process(int status) override;
+
+ private:
+  platform::spawn_result record_spawn(spawn_call call);
 };
 
 // Runs `program` through rt::process_entry on `os` (installed for the run)

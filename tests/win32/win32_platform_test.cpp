@@ -171,13 +171,14 @@ TEST(Win32Platform, StartsAProgramAndTakesItsExitCode) {
   char system_folder[MAX_PATH] = {};
   GetSystemDirectoryA(system_folder, MAX_PATH);
   const std::string cmd = std::string(system_folder) + "\\cmd.exe";
-  const char* const argv[] = {"cmd.exe", "/c", "exit 42", nullptr};
-  const platform::spawn_result ran = os().spawn_and_wait(cmd.c_str(), argv, "cmd.exe /c exit 42");
+  const platform::spawn_result ran =
+      os().spawn_with_command_line(cmd.c_str(), "cmd.exe /c exit 42");
   EXPECT_EQ(ran.error, spawn_error::none);
   EXPECT_EQ(ran.exit_code, 42);
 
   const std::string missing = std::string(system_folder) + "\\no-such-program.exe";
-  const platform::spawn_result failed = os().spawn_and_wait(missing.c_str(), argv, "x /c exit 1");
+  const platform::spawn_result failed =
+      os().spawn_with_command_line(missing.c_str(), "x /c exit 1");
   EXPECT_EQ(failed.error, spawn_error::not_found);
   EXPECT_EQ(failed.exit_code, -1);
 }

@@ -1,0 +1,70 @@
+// The POSIX family's rules: COMSPEC first, with "/c"; when it is not set, or
+// its program cannot be started for any reason, /bin/sh -c runs the command.
+// A name without a slash is looked up along the colon-separated PATH only,
+// never in the current directory implicitly, so a file planted in the working
+// directory cannot stand in for the interpreter. No extensions are tried. The
+// program gets its arguments as an argument vector.
+#include "rt/posix_command_family.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "rt/program_start.h"
+
+namespace rt {
+
+namespace {
+
+using platform::spawn_error;
+
+// A bare name along the colon-separated PATH. Empty elements, which would
+// mean the current directory, are skipped. Each candidate is asked of the
+// file system (a regular file that may be executed), and only the first one
+// found is started.
+int start_along_path(const char* file_name, const char* const arguments[], spawn_error& error) {
+  if (std::strchr(file_name, '/') != nullptr) {
+    return posix_start_program(file_name, arguments, error);
+  }
+  platform::os_interface& os = platform::os();
+  const char* path = os.find_env("PATH");
+  std::string candidate;
+  for (const char* p = path; p != nullptr && *p != '\0';) {
+    const char* end = std::strchr(p, ':');
+    if (end == nullptr) end = p + std::strlen(p);
+    if (end != p) {
+      candidate.assign(p, end);
+      if (candidate.back() != '/') candidate += '/';
+      candidate += file_name;
+      if (os.program_file_exists(candidate.c_str())) {
+        return start_with_arguments(candidate, arguments, error);
+      }
+    }
+    p = *end == ':' ? end + 1 : end;
+  }
+  error = spawn_error::not_found;
+  return -1;
+}
+
+}  // namespace
+
+int posix_start_program(const char* file_name, const char* const arguments[], spawn_error& error) {
+  if (std::strchr(file_name, '/') == nullptr) {
+    error = spawn_error::not_found;
+    return -1;
+  }
+  return start_with_arguments(file_name, arguments, error);
+}
+
+int posix_run_command(const char* command) {
+  spawn_error error = spawn_error::none;
+  if (const char* comspec = platform::os().find_env("COMSPEC"); comspec != nullptr) {
+    const char* const arguments[] = {comspec, "/c", command, nullptr};
+    const int result = start_along_path(comspec, arguments, error);
+    if (error == spawn_error::none) return result;
+  }
+  const char* const arguments[] = {"/bin/sh", "-c", command, nullptr};
+  return posix_start_program("/bin/sh", arguments, error);
+}
+
+}  // namespace rt
