@@ -135,7 +135,7 @@ enum record_flag : unsigned {
 [[gnu::noinline]] stored_pattern convert_exactly(std::uint64_t leading, std::uint64_t trailing,
                                                  int trailing_count, std::int64_t exponent,
                                                  unsigned flags) {
-  binary64_rounding rounded{0, (flags & flag_overflow) != 0, false};
+  binary64_rounding rounded{0, (flags & flag_overflow) != 0};
   if (leading != 0 && (flags & flag_overflow) == 0) {
     const uint128 digits =
         static_cast<uint128>(leading) * power_of_ten_128(trailing_count) + trailing;
