@@ -14,7 +14,6 @@ namespace edit {
 struct binary64_rounding {
   std::uint64_t bits;  // the magnitude's binary64 bit pattern (sign clear)
   bool overflow;       // the rounded magnitude is 2^1024 or more; bits hold infinity
-  bool underflow;      // the result is below the normal binary64 range
 };
 
 // Exact for every digits < 2^128 and every exponent: the result is the
@@ -36,10 +35,10 @@ static_assert(power_table_low == -348 && power_table_high >= largest_finite_expo
 }  // namespace rounding_detail
 
 inline binary64_rounding round_decimal_to_binary64(uint128 digits, int exponent) {
-  if (digits == 0) return {0, false, false};
+  if (digits == 0) return {0, false};
   if (exponent > rounding_detail::largest_finite_exponent)
-    return {rounding_detail::infinity_bits, true, false};
-  if (exponent < power_table_low) return {0, false, true};
+    return {rounding_detail::infinity_bits, true};
+  if (exponent < power_table_low) return {0, false};
 
   // Step 1: normalise the digits to 128 bits and multiply by the truncated
   // power: digits * 10^exponent = (P + e) * 2^scale with 0 <= e < 2^128, and
@@ -82,7 +81,7 @@ inline binary64_rounding round_decimal_to_binary64(uint128 digits, int exponent)
   const int biased = top + scale + 1023;
   int dropped = top - 52;
   if (biased <= 0) dropped += 1 - biased;
-  if (dropped > top + 1) return {0, false, true};  // below 2^-1075
+  if (dropped > top + 1) return {0, false};  // below 2^-1075
 
   // Step 3: split P at the cut. dropped is at least 202, so the kept bits and
   // the half-unit bit lie in the top limb: s is 10 to 64.
@@ -114,10 +113,10 @@ inline binary64_rounding round_decimal_to_binary64(uint128 digits, int exponent)
 
   // Step 5: compose. A normal significand includes its leading bit, so adding
   // it to (biased - 1) << 52 also carries a rounding into the exponent.
-  if (biased <= 0) return {kept, false, kept < (std::uint64_t{1} << 52)};
+  if (biased <= 0) return {kept, false};
   const std::uint64_t bits = (static_cast<std::uint64_t>(biased - 1) << 52) + kept;
-  if (bits >= rounding_detail::infinity_bits) return {rounding_detail::infinity_bits, true, false};
-  return {bits, false, false};
+  if (bits >= rounding_detail::infinity_bits) return {rounding_detail::infinity_bits, true};
+  return {bits, false};
 }
 
 }  // namespace edit

@@ -54,7 +54,7 @@ struct parsed_decimal {
 // the out-of-line parts and stays in registers.
 inline constexpr std::size_t short_text_length = 16;
 inline bool is_short_text(const char* text, std::size_t length) {
-  return length<short_text_length&& static_cast<unsigned char>(*text)> ' ';
+  return (length < short_text_length) && (static_cast<unsigned char>(*text) > ' ');
 }
 [[gnu::always_inline]] inline parsed_decimal parse_short_decimal(const char* text,
                                                                  std::size_t length,

@@ -1,3 +1,17 @@
+// Decimal to binary: the single-precision value of an input value text.
+//
+// The value is rounded twice, as the conversion is defined: first to
+// binary64 with exact halves going toward zero, then to binary32 to nearest
+// with ties to even. The text is read once, into a decimal record (sign, up
+// to 24 significant digits in two words, decimal exponent, end, flags);
+// short texts, the common ones, take a reading that keeps the record in
+// registers. A quick rounding then gives the binary32 result straight from
+// one 64x64-bit product of the digits with the high word of the power of
+// ten, wherever no binary32 half lies within half a binary64 unit of the
+// product's error band (there the two roundings cannot differ from one);
+// the exact rounding (binary64_rounding.h) decides the rest. No
+// floating-point arithmetic is used, so the result does not depend on the
+// floating-point unit's rounding mode.
 #include "edit/decimal_to_real.h"
 
 #include <bit>
@@ -135,7 +149,7 @@ enum record_flag : unsigned {
 [[gnu::noinline]] stored_pattern convert_exactly(std::uint64_t leading, std::uint64_t trailing,
                                                  int trailing_count, std::int64_t exponent,
                                                  unsigned flags) {
-  binary64_rounding rounded{0, (flags & flag_overflow) != 0, false};
+  binary64_rounding rounded{0, (flags & flag_overflow) != 0};
   if (leading != 0 && (flags & flag_overflow) == 0) {
     const uint128 digits =
         static_cast<uint128>(leading) * power_of_ten_128(trailing_count) + trailing;

@@ -1,4 +1,5 @@
-// Binary to decimal: the significant digits of a single-precision value.
+// Binary to decimal: the significant digits of a binary64 value, rounded half
+// up once at the digit asked for.
 #include "edit/real_to_decimal.h"
 
 #include <bit>

@@ -83,9 +83,8 @@ void write_error_report(int number, const char* message, int context) {
 
 void raise_runtime_error(int number, int context) {
   write_error_report(number, runtime_message(number), context);
-  // Reached only when the exit handler has already begun. Nothing that the
-  // exit handler does can raise an error, so there is no operation to
-  // abandon and return to; the process ends without running the handlers
+  // Reached only when exit processing has already begun: the exit handler's
+  // line end failed to write. The process ends without running the handlers
   // a second time.
   quick_exit_with_status(1);
 }

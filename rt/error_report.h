@@ -22,8 +22,9 @@ struct error_state {
 error_state& error_globals();
 
 // Writes the report for `number` in `context` on standard error and ends the
-// process with status 1 through the full exit. The unit name shown for
-// statement contexts is that of the console unit ("CON").
+// process with status 1: through the full exit, or, when exit processing has
+// already begun (the exit handler's checked line end failed), at once,
+// without running the exit handlers again.
 [[noreturn]] void raise_runtime_error(int number, int context);
 
 // Raises `number` in the context of the statement that runs (or ran last).

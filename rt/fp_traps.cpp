@@ -1,8 +1,9 @@
 // Floating-point traps and math error reports.
 //
-// The control word is kept in the x87 layout,
-// but nothing loads it into hardware: on x86-64 the program's arithmetic runs
-// in SSE2 registers, whose exceptions are not unmasked here. The one trap
+// The control word is kept in the x87 layout. Of it only the precision
+// control reaches the hardware, on i686 where the arithmetic runs on the x87
+// unit; on x86-64 it runs in SSE2 registers. No hardware exception is
+// unmasked on either. The one trap
 // this program can meet, overflow when a result is rounded to single
 // precision, is realised by store_single: it checks the rounding, and when
 // the overflow mask is clear it leaves the target unchanged and makes the

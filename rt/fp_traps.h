@@ -1,10 +1,12 @@
 // Floating-point traps and math error reports.
 //
-// The arithmetic runs on SSE2, which does not trap by itself here. A trapped
-// exception is realised as an explicit check where the program rounds to
-// single precision: the check records a pending exception, and the next
-// floating-point work of the program or the run-time delivers it, as the
-// hardware would at its next floating-point instruction.
+// The arithmetic does not trap by itself: on x86-64 it runs in SSE2
+// registers and on i686 on the x87 unit, whose exceptions stay masked (only
+// its precision control is set). A trapped exception is realised as an
+// explicit check where the program rounds to single precision: the check
+// records a pending exception, and the next floating-point work of the
+// program or the run-time delivers it, as the hardware would at its next
+// floating-point instruction.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +20,7 @@ inline constexpr int fp_divide_by_zero = 0x83;
 inline constexpr int fp_overflow = 0x84;
 inline constexpr int fp_underflow = 0x85;
 inline constexpr int fp_inexact = 0x86;
-inline constexpr int fp_square_root = 0x88;
 inline constexpr int fp_stack_overflow = 0x8A;
-inline constexpr int fp_stack_underflow = 0x8B;
 
 inline constexpr int signal_floating_point = 8;
 

@@ -1,6 +1,5 @@
-// Process exit: the exit-handler table, the full and the quick exit. No step
-// of start-up before the run-time's initialiser takes memory here, so no
-// start-up failure has an exit of its own.
+// Process exit: the exit-handler table, the full exit (the handlers run, last
+// registered first) and the quick exit (none run).
 #include "rt/shutdown.h"
 
 #include <cstdlib>

@@ -49,7 +49,7 @@ unit_record* new_console_record(int handle) {
 }  // namespace
 
 void runtime_initialise() {
-  // The internal-file unit and the first console record.
+  // The internal unit's record and the first console record.
   create_console_records();
   // The floating-point control word: traps for invalid operation, zero
   // divide and overflow.
@@ -68,7 +68,9 @@ void create_console_records() {
   for (unit_record*& slot : units.slots) release(slot);
   reset_input_transport();
 
-  // 1. The internal-file unit: no buffer.
+  // 1. The internal unit's record: no buffer, and no statement of this
+  // program uses it; it is made first all the same, so that memory running
+  // out fails at the same step.
   auto* internal = new (std::nothrow) unit_record;
   if (internal == nullptr) out_of_memory();
   units.slots[internal_unit_slot] = internal;
@@ -97,10 +99,7 @@ void close_units_at_exit() {
   errors.exit_flag = true;
 
   console_state& units = console_globals();
-  // 2. Units connected by number: none in this program.
-  for (int slot = 1; slot < first_console_slot; ++slot) release(units.slots[slot]);
-
-  // 3. The line end that standard output still owes, checked as every write
+  // The line end that standard output still owes, checked as every write
   // of standard output is: a run that would otherwise end with status 0
   // ends with the report of a failed write instead (the report's exit then
   // skips the rest of this handler). After a report the status is 1 already,
@@ -111,7 +110,7 @@ void close_units_at_exit() {
     if (output.has(line_end_owed)) write_output_bytes(output, "\r\n", 2, !errors.report_written);
   }
 
-  // 4. Release the records. The output record of slot 63 goes too, so that
+  // Then the records are released. The console output record goes too, so that
   // nothing is left when the process ends or (in tests) starts again.
   statement_globals().descriptor.release();
   release(units.slots[first_console_slot]);

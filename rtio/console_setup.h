@@ -10,7 +10,7 @@ namespace rtio {
 void runtime_initialise();
 
 // Start-up, in two steps around the floating-point traps (runtime_initialise
-// holds the order): the internal-file unit and the first console record, then
+// holds the order): the internal unit's record and the first console record, then
 // the console output record when standard input or output is not a
 // character device. Both raise 6700 when memory runs out.
 void create_console_records();

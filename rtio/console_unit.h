@@ -7,14 +7,15 @@
 
 namespace rtio {
 
-// Slots of the unit table.
-inline constexpr int first_console_slot = 62;
-inline constexpr int console_output_slot = 63;
-inline constexpr int internal_unit_slot = 64;
+// Slots of the unit table. Only the fixed units have one: no unit is
+// connected by number in this program.
+inline constexpr int first_console_slot = 0;
+inline constexpr int console_output_slot = 1;
+inline constexpr int internal_unit_slot = 2;
 
 // Process-global state of the console I/O core.
 struct console_state {
-  unit_record* slots[internal_unit_slot + 1] = {};  // 1..61 numbered units, 62..64 fixed
+  unit_record* slots[internal_unit_slot + 1] = {};
 };
 console_state& console_globals();
 
@@ -23,11 +24,11 @@ enum class direction { output, input };
 // The record an output or input statement uses, its handle prepared.
 unit_record& select_console_unit(direction d);
 
-// The record that carries standard output: slot 63, or slot 62 with its
-// handle set to 1.
+// The record that carries standard output: the console output record, or
+// the first console record with its handle set to 1.
 unit_record& console_output_record();
 
-// The first console record (slot 62): the input record, or the shared one.
+// The first console record: the input record, or the shared one.
 unit_record& first_console_record();
 
 }  // namespace rtio

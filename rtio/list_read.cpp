@@ -43,13 +43,9 @@ void list_read_driver(statement_state& s) {
     // item_real4: the only item kind this run-time reads.
     void* address;
     d.take(&address, sizeof address);
-    s.item_address = address;
-    s.element_count = 1;
-    for (int i = 0; i < s.element_count; ++i) {
-      // After a slash the remaining elements keep their values.
-      if (scan.last_separator == '/' && scan.pending_repeats == 0) continue;
-      scan_list_value(static_cast<float*>(s.item_address) + i);
-    }
+    // After a slash the remaining items keep their values.
+    if (scan.last_separator == '/' && scan.pending_repeats == 0) continue;
+    scan_list_value(static_cast<float*>(address));
   }
 }
 
@@ -59,7 +55,7 @@ int run_transfer(statement_state& s) {
     open_list_read(s);
   }
   list_read_driver(s);
-  return s.status;
+  return 0;
 }
 
 }  // namespace
@@ -67,9 +63,7 @@ int run_transfer(statement_state& s) {
 int begin_list_read(int unit) {
   statement_state& s = statement_globals();
   s.descriptor.begin(kind_list_read, unit);
-  s.descriptor.cursor = s.descriptor.used;
   s.first_transfer = true;
-  s.status = 0;
   return 0;
 }
 

@@ -123,12 +123,6 @@ void list_write_driver(statement_state& s) {
   s.separator_due = false;
 
   statement_descriptor& d = s.descriptor;
-  d.cursor = 0;
-  d.take_byte();  // header: statement kind
-  std::int32_t unit_marker;
-  d.take(&unit_marker, sizeof unit_marker);
-  d.take_byte();  // header: options
-
   char edited[edit::max_edit_text];
   while (d.cursor < d.used) {
     const unsigned char code = d.take_byte();
@@ -169,7 +163,6 @@ void list_write_driver(statement_state& s) {
 int begin_list_write(int unit) {
   statement_state& s = statement_globals();
   s.descriptor.begin(kind_list_write, unit);
-  s.status = 0;
   return 0;
 }
 
@@ -206,7 +199,6 @@ int end_list_write() {
   s.record_chars = 0;
   list_write_driver(s);
   s.descriptor.reset();  // releases the text copies
-  s.status = 0;
   return 0;
 }
 

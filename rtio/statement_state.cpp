@@ -30,6 +30,7 @@ void statement_descriptor::begin(statement_kind kind, std::int32_t unit) {
   append_byte(kind);
   append(&unit, sizeof unit);
   append_byte(0);  // no options
+  cursor = used;   // the drivers take the items that follow the header
 }
 
 void statement_descriptor::append(const void* data, std::size_t count) {

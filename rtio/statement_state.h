@@ -45,7 +45,8 @@ struct statement_descriptor {
 
   // Empties the descriptor (allocating it on first use).
   void reset();
-  // Empties it and writes the header of a statement on `unit`.
+  // Empties it and writes the header of a statement on `unit`; the cursor
+  // is left after the header, at the first item.
   void begin(statement_kind kind, std::int32_t unit);
   // Appends `count` bytes, growing the buffer; raises 6700 when memory runs out.
   void append(const void* data, std::size_t count);
@@ -61,7 +62,6 @@ struct statement_descriptor {
 struct statement_state {
   statement_descriptor descriptor;
   bool first_transfer = false;  // input: the next transfer opens the statement
-  int status = 0;               // result of the last operation
   unit_record* unit = nullptr;  // the record the active statement uses
 
   // Composition of an output record.
@@ -69,10 +69,6 @@ struct statement_state {
   int columns_left = 0;        // free columns of the current record, 79 at its start
   bool separator_due = false;  // the next value is preceded by a separator column
   int record_chars = 0;        // characters emitted since the record began
-
-  // The current input item.
-  void* item_address = nullptr;
-  int element_count = 0;
 };
 statement_state& statement_globals();
 

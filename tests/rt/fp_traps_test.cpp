@@ -87,17 +87,31 @@ TEST(StoreSingleMasked, WithoutTrapsOverflowGivesInfinity) {
   EXPECT_EQ(rt::fp_globals().pending_exception, 0u);
 }
 
+// The two start-up steps as the program sees them: after the first, sums
+// are rounded once to a 53-bit significand, to nearest, and an overflowing
+// store is masked; after the second, that store traps instead.
 TEST(ControlWord, StartUpSteps) {
   rt::initialise_fp_package();
-  EXPECT_EQ(rt::fp_globals().control_word, 0x027F);  // 53-bit precision
+  // 1 + 2^-53 + 2^-78 lies just above the half between 1 and the next
+  // double: rounded once it goes up, rounded first to a 64-bit significand
+  // (the x87 unit's own precision) it becomes the half and then goes to 1.
+  volatile double one = 1.0;
+  volatile double just_above_half_unit = 0x1p-53 + 0x1p-78;
+  volatile double sum = one + just_above_half_unit;
+  EXPECT_EQ(sum, 1.0 + 0x1p-52);
+
+  float target = 2.5f;
+  rt::store_single(1e39, target);
+  EXPECT_EQ(target, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(rt::fp_globals().pending_exception, 0u);
+
   rt::install_fp_traps();
-  const std::uint16_t cw = rt::fp_globals().control_word;
-  EXPECT_EQ(cw, 0x02F2);
-  EXPECT_EQ(cw & (rt::cw_invalid_mask | rt::cw_zero_divide_mask | rt::cw_overflow_mask), 0);
-  EXPECT_EQ(cw & (rt::cw_denormal_mask | rt::cw_underflow_mask | rt::cw_precision_mask),
-            rt::cw_denormal_mask | rt::cw_underflow_mask | rt::cw_precision_mask);
-  EXPECT_EQ(cw & rt::cw_precision_control, 0x0200);
-  EXPECT_EQ(cw & rt::cw_rounding_control, 0);
+  target = 2.5f;
+  rt::store_single(1e39, target);
+  EXPECT_EQ(target, 2.5f);
+  EXPECT_EQ(rt::fp_globals().pending_exception, rt::exception_float_overflow);
+  sum = one + just_above_half_unit;  // the traps leave precision and rounding as they were
+  EXPECT_EQ(sum, 1.0 + 0x1p-52);
   rt::initialise_fp_package();
 }
 

@@ -15,6 +15,7 @@
 #include "rtio/console_unit.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
+#include "rtio/pause.h"
 #include "rtio/record_transport.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
@@ -35,34 +36,48 @@ void write_row(const char* text) {
   rtio::end_output_record(unit, static_cast<int>(std::strlen(text)) + 1);
 }
 
+// Each start-up step as the main program meets it: standard output recorded
+// as a pipe gives it a record of its own, so that a read leaves the prompt's
+// line end owed; the console reads; sums are rounded once to a double; the
+// platform word picks the command interpreter of the pause; an overflowing
+// store traps and is reported, and the exit handler then ends the line.
 TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   fake_os os;
   os.kinds[1] = descriptor_kind::pipe;
-  os.kinds[2] = descriptor_kind::not_open;
-  os.version = 0x8123;
-  static rt::process_state seen_process;
-  static std::uint16_t seen_control_word;
-  static bool records, second_record, internal;
+  os.version = 0x8123;  // bit 15: the consumer family of the windowing platform
+  os.commands = platform::command_family::windows;
+  os.existing_files = {".\\command.com", ".\\cmd.exe"};
+  os.type_lines({"2.5\n", "dir\n"});
+  static float value, area;
+  static double sum;
+  static std::string written_after_read;
+  value = 0;
+  area = 7.0f;
   EXPECT_EQ(test_support::run_process(os,
                                       [] {
-                                        seen_process = rt::process_globals();
-                                        seen_control_word = rt::fp_globals().control_word;
-                                        const auto& slots = rtio::console_globals().slots;
-                                        records = slots[rtio::first_console_slot] != nullptr;
-                                        second_record = slots[rtio::console_output_slot] != nullptr;
-                                        internal = slots[rtio::internal_unit_slot] != nullptr;
+                                        write_row("prompt");
+                                        rtio::begin_list_read(rtio::default_unit);
+                                        rtio::read_real4_item(&value);
+                                        rtio::end_list_read();
+                                        written_after_read =
+                                            static_cast<fake_os&>(platform::os()).written(1);
+                                        volatile double one = 1.0;
+                                        volatile double above_half_unit = 0x1p-53 + 0x1p-78;
+                                        sum = one + above_half_unit;
+                                        rtio::pause_statement(0, nullptr);
+                                        rt::store_single(1e39, area);
+                                        rt::deliver_pending_fp_exception();
                                         return 0;
                                       }),
-            0);
-  EXPECT_EQ(seen_process.kinds[0], descriptor_kind::character_device);
-  EXPECT_EQ(seen_process.kinds[1], descriptor_kind::pipe);
-  EXPECT_EQ(seen_process.kinds[2], descriptor_kind::not_open);
-  EXPECT_EQ(seen_process.os_version_info, 0x8123);
-  // Traps for invalid, zero divide and overflow; 53-bit precision; nearest.
-  EXPECT_EQ(seen_control_word, 0x02F2);
-  EXPECT_TRUE(records);
-  EXPECT_TRUE(second_record);
-  EXPECT_TRUE(internal);
+            1);
+  EXPECT_EQ(written_after_read, "prompt");
+  EXPECT_EQ(value, 2.5f);
+  EXPECT_EQ(sum, 1.0 + 0x1p-52);
+  ASSERT_EQ(os.spawns.size(), 1u);
+  EXPECT_EQ(os.spawns[0].program, ".\\command.com");
+  EXPECT_EQ(area, 7.0f);
+  EXPECT_EQ(os.written(2), expected_report(6104, report_context::math));
+  EXPECT_EQ(os.write_log.back(), (std::pair<int, std::string>{1, "\r\n"}));
 }
 
 // The first record owes nothing and holds no input: the first statement
