@@ -1,6 +1,6 @@
 // The program's entry point.
-#include "app/alan_hesabi.h"
 #include "app/command_line.h"
+#include "app/dialogue.h"
 #include "platform/platform.h"
 #include "rt/startup.h"
 #include "rtio/console_setup.h"

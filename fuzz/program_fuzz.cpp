@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/alan_hesabi.h"
-#include "app/alan_hesabi_mod.h"
+#include "app/dialogue.h"
+#include "app/triangle.h"
 #include "rtio/list_write.h"
 #include "tests/support/dialogue_transcript.h"
 #include "tests/support/expected_report.h"

@@ -70,23 +70,23 @@ class os_interface {
   // terminal with line input off when no key has come yet. A write moves all
   // `count` bytes or fails: short writes are continued, and a descriptor that
   // does not block is waited for.
-  virtual transfer_result read(int fd, void* buffer, std::size_t count) = 0;
+  virtual transfer_result read(int descriptor, void* buffer, std::size_t count) = 0;
 
   // Like `read`, but never takes a byte past the first LF: what follows the
   // line stays in the pipe, FIFO or socket for whoever reads it next. It
   // returns the bytes up to and including that LF, or fewer when the line
   // goes on. By default one byte is read.
-  virtual transfer_result read_line_part(int fd, void* buffer, std::size_t count) {
-    return read(fd, buffer, count < 1 ? count : 1);
+  virtual transfer_result read_line_part(int descriptor, void* buffer, std::size_t count) {
+    return read(descriptor, buffer, count < 1 ? count : 1);
   }
 
   // How the descriptor hands over typed input now; asked before each read
   // of a terminal. By default it is no terminal.
-  virtual terminal_input terminal_input_of(int /*fd*/) { return terminal_input::none; }
-  virtual transfer_result write(int fd, const void* bytes, std::size_t count) = 0;
+  virtual terminal_input terminal_input_of(int /*descriptor*/) { return terminal_input::none; }
+  virtual transfer_result write(int descriptor, const void* bytes, std::size_t count) = 0;
 
   // The kind of a descriptor, asked once at start-up by the run-time.
-  virtual descriptor_kind kind_of(int fd) = 0;
+  virtual descriptor_kind kind_of(int descriptor) = 0;
 
   // The value of an environment variable, its name compared without regard
   // to case; nullptr when it is not set. The text stays valid while the
@@ -116,7 +116,7 @@ class os_interface {
 
   // The platform word: bit 15 set on the old consumer family of the
   // windowing platform, clear on every other system.
-  virtual std::uint16_t version_word() = 0;
+  virtual std::uint16_t os_version_info() = 0;
 
   // The command-interpreter rules of this platform.
   virtual command_family family() = 0;

@@ -30,8 +30,8 @@ namespace platform {
 
 namespace {
 
-bool descriptor_is_open(int fd) {
-  return ::fcntl(fd, F_GETFD) != -1;
+bool descriptor_is_open(int descriptor) {
+  return ::fcntl(descriptor, F_GETFD) != -1;
 }
 
 bool would_block(int error_number) {
@@ -42,14 +42,15 @@ enum class wait_result { ready, hung_up, failed };
 
 // Waits with select, for when poll refuses the call: poll counts its
 // descriptors against the open-file limit, which may be 0.
-wait_result select_until_ready(int fd, short events) {
-  if (fd < 0 || fd >= FD_SETSIZE) return wait_result::failed;
+wait_result select_until_ready(int descriptor, short events) {
+  if (descriptor < 0 || descriptor >= FD_SETSIZE) return wait_result::failed;
   for (;;) {
     fd_set set;
     FD_ZERO(&set);
-    FD_SET(fd, &set);
-    const int n = (events & POLLOUT) != 0 ? ::select(fd + 1, nullptr, &set, nullptr, nullptr)
-                                          : ::select(fd + 1, &set, nullptr, nullptr, nullptr);
+    FD_SET(descriptor, &set);
+    const int n = (events & POLLOUT) != 0
+                      ? ::select(descriptor + 1, nullptr, &set, nullptr, nullptr)
+                      : ::select(descriptor + 1, &set, nullptr, nullptr, nullptr);
     if (n > 0) return wait_result::ready;
     if (n < 0 && errno != EINTR) return wait_result::failed;
   }
@@ -57,27 +58,27 @@ wait_result select_until_ready(int fd, short events) {
 
 // Waits until a descriptor is ready for `events`, without using the CPU.
 // hung_up: the other end has gone and nothing is left to read.
-wait_result wait_until_ready(int fd, short events) {
-  pollfd entry{fd, events, 0};
+wait_result wait_until_ready(int descriptor, short events) {
+  pollfd entry{descriptor, events, 0};
   for (;;) {
     if (::poll(&entry, 1, -1) >= 0) {
       if ((entry.revents & events) != 0) return wait_result::ready;
       if ((entry.revents & (POLLHUP | POLLERR)) != 0) return wait_result::hung_up;
       return wait_result::failed;  // POLLNVAL
     }
-    if (errno == EINVAL) return select_until_ready(fd, events);
+    if (errno == EINVAL) return select_until_ready(descriptor, events);
     if (errno != EINTR) return wait_result::failed;
   }
 }
 
 // The write system call as the write loop takes it.
-ssize_t system_write(int fd, const void* bytes, std::size_t count) {
-  return ::write(fd, bytes, count);
+ssize_t system_write(int descriptor, const void* bytes, std::size_t count) {
+  return ::write(descriptor, bytes, count);
 }
 
-bool line_input_off(int fd) {
+bool line_input_off(int descriptor) {
   struct termios mode;
-  return ::tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+  return ::tcgetattr(descriptor, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
 }
 
 // The byte count up to and including the first LF among n bytes, or n.
@@ -95,17 +96,17 @@ class posix_interface final : public os_interface {
     ::signal(SIGPIPE, SIG_IGN);
   }
 
-  transfer_result read(int fd, void* buffer, std::size_t count) override {
+  transfer_result read(int descriptor, void* buffer, std::size_t count) override {
     bool waited_for_a_key = false;
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, count);
+      const ssize_t n = ::read(descriptor, buffer, count);
       if (n > 0) return {static_cast<long>(n), transfer_error::none};
       if (n == 0) {
         // A terminal with line input off and VMIN 0 returns no byte while
         // no key has come: wait for one. Nothing after the wait said a key
         // was there means the terminal has hung up.
-        if (!waited_for_a_key && line_input_off(fd) &&
-            wait_until_ready(fd, POLLIN) == wait_result::ready) {
+        if (!waited_for_a_key && line_input_off(descriptor) &&
+            wait_until_ready(descriptor, POLLIN) == wait_result::ready) {
           waited_for_a_key = true;
           continue;
         }
@@ -113,43 +114,44 @@ class posix_interface final : public os_interface {
       }
       if (errno == EPIPE) return {0, transfer_error::end_of_input};
       if (errno == EINTR) continue;
-      if (would_block(errno) && wait_until_ready(fd, POLLIN) != wait_result::failed) continue;
+      if (would_block(errno) && wait_until_ready(descriptor, POLLIN) != wait_result::failed)
+        continue;
       return {-1, transfer_error::read_failed};
     }
   }
 
-  transfer_result read_line_part(int fd, void* buffer, std::size_t count) override {
-    if (count == 0) return read(fd, buffer, count);
+  transfer_result read_line_part(int descriptor, void* buffer, std::size_t count) override {
+    if (count == 0) return read(descriptor, buffer, count);
     struct stat st;
-    if (::fstat(fd, &st) == 0) {
-      if (S_ISSOCK(st.st_mode)) return read_socket_line_part(fd, buffer, count);
+    if (::fstat(descriptor, &st) == 0) {
+      if (S_ISSOCK(st.st_mode)) return read_socket_line_part(descriptor, buffer, count);
 #if defined(__linux__)
       if (S_ISFIFO(st.st_mode)) {
-        const transfer_result got = read_pipe_line_part(fd, st, buffer, count);
+        const transfer_result got = read_pipe_line_part(descriptor, st, buffer, count);
         if (got.error != transfer_error::read_failed || got.count != -2) return got;
       }
 #endif
     }
     // Nothing can be looked at without taking it: one byte at a time.
-    return read(fd, buffer, 1);
+    return read(descriptor, buffer, 1);
   }
 
-  descriptor_kind kind_of(int fd) override {
+  descriptor_kind kind_of(int descriptor) override {
     struct stat st;
-    if (::fstat(fd, &st) != 0) return descriptor_kind::not_open;
+    if (::fstat(descriptor, &st) != 0) return descriptor_kind::not_open;
     if (S_ISCHR(st.st_mode)) return descriptor_kind::character_device;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return descriptor_kind::pipe;
     return descriptor_kind::file;
   }
 
-  terminal_input terminal_input_of(int fd) override {
+  terminal_input terminal_input_of(int descriptor) override {
     struct termios mode;
-    if (::tcgetattr(fd, &mode) != 0) return terminal_input::none;
+    if (::tcgetattr(descriptor, &mode) != 0) return terminal_input::none;
     return (mode.c_lflag & ICANON) != 0 ? terminal_input::lines : terminal_input::keys;
   }
 
-  transfer_result write(int fd, const void* bytes, std::size_t count) override {
-    return posix_write_all(fd, bytes, count, system_write);
+  transfer_result write(int descriptor, const void* bytes, std::size_t count) override {
+    return posix_write_all(descriptor, bytes, count, system_write);
   }
 
   const char* find_env(const char* name) override {
@@ -176,7 +178,7 @@ class posix_interface final : public os_interface {
   }
 
   // Bit 15 clear: the rules of the NT family of the windowing platform apply.
-  std::uint16_t version_word() override {
+  std::uint16_t os_version_info() override {
     return 0;
   }
 
@@ -191,14 +193,16 @@ class posix_interface final : public os_interface {
  private:
   // A socket is looked at with MSG_PEEK, then as much as belongs to the line
   // is taken.
-  transfer_result read_socket_line_part(int fd, void* buffer, std::size_t count) {
+  transfer_result read_socket_line_part(int descriptor, void* buffer, std::size_t count) {
     for (;;) {
-      const ssize_t n = ::recv(fd, buffer, count, MSG_PEEK);
-      if (n > 0) return read(fd, buffer, through_first_lf(buffer, static_cast<std::size_t>(n)));
+      const ssize_t n = ::recv(descriptor, buffer, count, MSG_PEEK);
+      if (n > 0)
+        return read(descriptor, buffer, through_first_lf(buffer, static_cast<std::size_t>(n)));
       if (n == 0) return {0, transfer_error::end_of_input};
       if (errno == EINTR) continue;
-      if (would_block(errno) && wait_until_ready(fd, POLLIN) != wait_result::failed) continue;
-      return read(fd, buffer, 1);  // not a stream socket that can be peeked
+      if (would_block(errno) && wait_until_ready(descriptor, POLLIN) != wait_result::failed)
+        continue;
+      return read(descriptor, buffer, 1);  // not a stream socket that can be peeked
     }
   }
 
@@ -211,13 +215,14 @@ class posix_interface final : public os_interface {
   // some). count -2 with read_failed: tee cannot be used here (no pipe of its
   // own can be made, or tee refuses the descriptor), and the caller reads a
   // byte instead.
-  transfer_result read_pipe_line_part(int fd, const struct stat& st, void* buffer,
+  transfer_result read_pipe_line_part(int descriptor, const struct stat& st, void* buffer,
                                       std::size_t count) {
     // Static storage that stays zero, and so untouched, until a pipe is read.
     static known_bytes known;
-    if (!known.in_use || known.fd != fd || known.device != st.st_dev || known.inode != st.st_ino) {
+    if (!known.in_use || known.descriptor != descriptor || known.device != st.st_dev ||
+        known.inode != st.st_ino) {
       known.in_use = true;
-      known.fd = fd;
+      known.descriptor = descriptor;
       known.device = st.st_dev;
       known.inode = st.st_ino;
       known.start = known.end = 0;
@@ -225,12 +230,12 @@ class posix_interface final : public os_interface {
     const std::size_t asked = count < sizeof known.bytes ? count : sizeof known.bytes;
     if (std::memchr(known.bytes + known.start, '\n', std::min(known.end - known.start, asked)) ==
         nullptr) {
-      const transfer_result copied = copy_pipe_bytes(fd, known);
+      const transfer_result copied = copy_pipe_bytes(descriptor, known);
       if (copied.count <= 0) return copied;
     }
     const char* next = known.bytes + known.start;
     const std::size_t n = through_first_lf(next, std::min(known.end - known.start, asked));
-    const transfer_result got = read(fd, buffer, n);
+    const transfer_result got = read(descriptor, buffer, n);
     const std::size_t taken = got.count > 0 ? static_cast<std::size_t>(got.count) : 0;
     if (taken > 0 && std::memcmp(buffer, next, taken) == 0) {
       known.start += taken;
@@ -244,7 +249,7 @@ class posix_interface final : public os_interface {
   // them, not yet taken.
   struct known_bytes {
     bool in_use = false;
-    int fd = 0;
+    int descriptor = 0;
     dev_t device = 0;
     ino_t inode = 0;
     std::size_t start = 0;
@@ -254,7 +259,7 @@ class posix_interface final : public os_interface {
 
   // Copies the pipe's first bytes into `known`, afresh; the count copied,
   // 0 at the end of input.
-  transfer_result copy_pipe_bytes(int fd, known_bytes& known) {
+  transfer_result copy_pipe_bytes(int descriptor, known_bytes& known) {
     const transfer_result cannot{-2, transfer_error::read_failed};
     known.start = known.end = 0;
     if (copy_pipe_[0] < 0) {
@@ -264,7 +269,7 @@ class posix_interface final : public os_interface {
       }
     }
     for (;;) {
-      const ssize_t n = ::tee(fd, copy_pipe_[1], sizeof known.bytes, 0);
+      const ssize_t n = ::tee(descriptor, copy_pipe_[1], sizeof known.bytes, 0);
       if (n > 0) {
         const ssize_t copied = ::read(copy_pipe_[0], known.bytes, static_cast<std::size_t>(n));
         if (copied != n) return cannot;
@@ -273,7 +278,8 @@ class posix_interface final : public os_interface {
       }
       if (n == 0) return {0, transfer_error::end_of_input};
       if (errno == EINTR) continue;
-      if (would_block(errno) && wait_until_ready(fd, POLLIN) != wait_result::failed) continue;
+      if (would_block(errno) && wait_until_ready(descriptor, POLLIN) != wait_result::failed)
+        continue;
       return cannot;
     }
   }
@@ -285,20 +291,21 @@ class posix_interface final : public os_interface {
 
 }  // namespace
 
-transfer_result posix_write_all(int fd, const void* bytes, std::size_t count,
+transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t count,
                                 posix_write_call call) {
   const char* rest = static_cast<const char*>(bytes);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = call(fd, rest + done, count - done);
+    const ssize_t n = call(descriptor, rest + done, count - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n == 0) return {done == 0 ? 0L : -1L, transfer_error::no_space};
     if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(fd, POLLOUT) != wait_result::failed) continue;
-    return {-1, write_error_kind(errno, descriptor_is_open(fd))};
+    if (would_block(errno) && wait_until_ready(descriptor, POLLOUT) != wait_result::failed)
+      continue;
+    return {-1, write_error_kind(errno, descriptor_is_open(descriptor))};
   }
   return {static_cast<long>(count), transfer_error::none};
 }

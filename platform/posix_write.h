@@ -11,13 +11,13 @@
 namespace platform {
 
 // One write system call: ::write, or a scripted stand-in.
-using posix_write_call = ssize_t (*)(int fd, const void* bytes, std::size_t count);
+using posix_write_call = ssize_t (*)(int descriptor, const void* bytes, std::size_t count);
 
-// Writes all `count` bytes to `fd`: a short write is continued with the
+// Writes all `count` bytes to `descriptor`: a short write is continued with the
 // rest, an interrupted one retried, and a descriptor that does not block is
 // waited for (poll, or select) when it has no room. A write that moves nothing without
 // an error is no room; any other failure is sorted by write_error_kind.
-transfer_result posix_write_all(int fd, const void* bytes, std::size_t count,
+transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t count,
                                 posix_write_call call);
 
 }  // namespace platform

@@ -19,8 +19,8 @@ namespace platform {
 
 namespace {
 
-HANDLE standard_handle(int fd) {
-  switch (fd) {
+HANDLE standard_handle(int descriptor) {
+  switch (descriptor) {
     case 0:
       return GetStdHandle(STD_INPUT_HANDLE);
     case 1:
@@ -42,9 +42,9 @@ class win32_interface final : public os_interface {
   // and Ctrl-Break take the system's default action.
   void prepare_process() override {}
 
-  transfer_result read(int fd, void* buffer, std::size_t count) override {
+  transfer_result read(int descriptor, void* buffer, std::size_t count) override {
     DWORD n = 0;
-    if (ReadFile(standard_handle(fd), buffer, static_cast<DWORD>(count), &n, nullptr)) {
+    if (ReadFile(standard_handle(descriptor), buffer, static_cast<DWORD>(count), &n, nullptr)) {
       if (n == 0) return {0, transfer_error::end_of_input};
       return {static_cast<long>(n), transfer_error::none};
     }
@@ -58,9 +58,9 @@ class win32_interface final : public os_interface {
   // What has arrived in a pipe is looked at first, and only the bytes up to
   // and including its first LF are taken. While nothing has arrived, one
   // byte is waited for and taken (a byte is never past the line's end).
-  transfer_result read_line_part(int fd, void* buffer, std::size_t count) override {
-    if (count == 0) return read(fd, buffer, count);
-    const HANDLE h = standard_handle(fd);
+  transfer_result read_line_part(int descriptor, void* buffer, std::size_t count) override {
+    if (count == 0) return read(descriptor, buffer, count);
+    const HANDLE h = standard_handle(descriptor);
     DWORD seen = 0;
     if (GetFileType(h) == FILE_TYPE_PIPE &&
         PeekNamedPipe(h, buffer, static_cast<DWORD>(count), &seen, nullptr, nullptr) && seen > 0) {
@@ -70,25 +70,25 @@ class win32_interface final : public os_interface {
                                 : static_cast<std::size_t>(static_cast<const char*>(lf) -
                                                            static_cast<const char*>(buffer)) +
                                       1;
-      return read(fd, buffer, n);
+      return read(descriptor, buffer, n);
     }
-    return read(fd, buffer, 1);
+    return read(descriptor, buffer, 1);
   }
 
   // A console is a terminal: line input on or off as its mode says now.
-  terminal_input terminal_input_of(int fd) override {
+  terminal_input terminal_input_of(int descriptor) override {
     DWORD mode = 0;
-    if (!GetConsoleMode(standard_handle(fd), &mode)) return terminal_input::none;
+    if (!GetConsoleMode(standard_handle(descriptor), &mode)) return terminal_input::none;
     return (mode & ENABLE_LINE_INPUT) != 0 ? terminal_input::lines : terminal_input::keys;
   }
 
   // Goes on after a short write until every byte has moved.
-  transfer_result write(int fd, const void* bytes, std::size_t count) override {
-    return win32_write_all(standard_handle(fd), bytes, count, system_write_file);
+  transfer_result write(int descriptor, const void* bytes, std::size_t count) override {
+    return win32_write_all(standard_handle(descriptor), bytes, count, system_write_file);
   }
 
-  descriptor_kind kind_of(int fd) override {
-    const HANDLE h = standard_handle(fd);
+  descriptor_kind kind_of(int descriptor) override {
+    const HANDLE h = standard_handle(descriptor);
     if (is_missing(h)) return descriptor_kind::not_open;
     SetLastError(NO_ERROR);
     switch (GetFileType(h)) {
@@ -125,7 +125,9 @@ class win32_interface final : public os_interface {
   }
 
   // The high 16 bits of the version value; bit 15 marks the 9x family.
-  std::uint16_t version_word() override { return static_cast<std::uint16_t>(GetVersion() >> 16); }
+  std::uint16_t os_version_info() override {
+    return static_cast<std::uint16_t>(GetVersion() >> 16);
+  }
 
   command_family family() override { return command_family::windows; }
 

@@ -3,23 +3,23 @@
 
 namespace rt {
 
-platform::transfer_result read_handle_bytes(int handle, void* buffer, long count) {
+platform::transfer_result read_handle_bytes(int descriptor, void* buffer, long count) {
   if (count <= 0) return {0, platform::transfer_error::none};
-  return platform::os().read(handle, buffer, static_cast<std::size_t>(count));
+  return platform::os().read(descriptor, buffer, static_cast<std::size_t>(count));
 }
 
-platform::transfer_result write_handle_bytes(int handle, const void* bytes, long count) {
+platform::transfer_result write_handle_bytes(int descriptor, const void* bytes, long count) {
   if (count <= 0) return {0, platform::transfer_error::none};
-  return platform::os().write(handle, bytes, static_cast<std::size_t>(count));
+  return platform::os().write(descriptor, bytes, static_cast<std::size_t>(count));
 }
 
-platform::transfer_result read_handle_line_part(int handle, void* buffer, long count) {
+platform::transfer_result read_descriptor_line_part(int descriptor, void* buffer, long count) {
   if (count <= 0) return {0, platform::transfer_error::none};
-  return platform::os().read_line_part(handle, buffer, static_cast<std::size_t>(count));
+  return platform::os().read_line_part(descriptor, buffer, static_cast<std::size_t>(count));
 }
 
-platform::terminal_input terminal_input_of(int handle) {
-  return platform::os().terminal_input_of(handle);
+platform::terminal_input terminal_input_of(int descriptor) {
+  return platform::os().terminal_input_of(descriptor);
 }
 
 }  // namespace rt

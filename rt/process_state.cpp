@@ -8,9 +8,9 @@ process_state& process_globals() {
   return state;
 }
 
-bool is_character_device(int fd) {
-  if (fd < 0 || fd > 2) return true;  // no such standard handle: counts as a device
-  const platform::descriptor_kind kind = process_globals().kinds[fd];
+bool is_character_device(int descriptor) {
+  if (descriptor < 0 || descriptor > 2) return true;  // no such standard handle: counts as a device
+  const platform::descriptor_kind kind = process_globals().kinds[descriptor];
   return kind == platform::descriptor_kind::character_device ||
          kind == platform::descriptor_kind::not_open;
 }

@@ -18,6 +18,6 @@ process_state& process_globals();
 // The character-device test of a standard descriptor as recorded at start:
 // a terminal (in any mode), a null device, another character device or a
 // closed descriptor.
-bool is_character_device(int fd);
+bool is_character_device(int descriptor);
 
 }  // namespace rt

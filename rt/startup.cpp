@@ -25,12 +25,13 @@ void process_entry(platform::os_interface& os, initialiser runtime_initialise,
   // The platform word.
   process_state& process = process_globals();
   process = process_state{};
-  process.os_version_info = os.version_word();
+  process.os_version_info = os.os_version_info();
 
   // The descriptor table: the kind of each standard descriptor, recorded
   // once. The heap, the code page, the command line and the environment need
   // no preparation here: the environment is asked of the platform by name.
-  for (int fd = 0; fd < 3; ++fd) process.kinds[fd] = os.kind_of(fd);
+  for (int descriptor = 0; descriptor < 3; ++descriptor)
+    process.kinds[descriptor] = os.kind_of(descriptor);
 
   // The initialisers, in order: the floating-point package (53-bit
   // precision, nothing pending), the exit-handler table, then the run-time.

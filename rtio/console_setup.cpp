@@ -26,7 +26,7 @@ void release(unit_record*& record) {
 }
 
 // A console record: a 132-byte buffer, empty.
-unit_record* new_console_record(int handle) {
+unit_record* new_console_record(int descriptor) {
   auto* record = new (std::nothrow) unit_record;
   if (record == nullptr) return nullptr;
   record->buffer = new (std::nothrow) unsigned char[console_buffer_size];
@@ -34,7 +34,7 @@ unit_record* new_console_record(int handle) {
     delete record;
     return nullptr;
   }
-  record->handle = handle;
+  record->handle = descriptor;
   record->flags = 0;
   record->position = 0;
   record->last_index = -1;

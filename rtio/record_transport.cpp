@@ -39,7 +39,7 @@ long read_pipe_line(unit_record& unit) {
   long n = 0;
   platform::transfer_result got{0, platform::transfer_error::none};
   while (n < size) {
-    got = rt::read_handle_line_part(unit.handle, unit.buffer + n, size - n);
+    got = rt::read_descriptor_line_part(unit.handle, unit.buffer + n, size - n);
     if (got.error != platform::transfer_error::none || got.count <= 0) break;
     n += got.count;
     if (unit.buffer[n - 1] == '\n') break;
@@ -95,9 +95,9 @@ bool& line_ended_by_cr() {
 // One read of a terminal (or another character device) into `bytes`: a key
 // at a time with line input off, else up to `room` bytes. The LF owed to an
 // earlier CR is dropped. The count, 0 at the end of input, -1 on a failure.
-long read_terminal_part(int handle, unsigned char* bytes, long room, bool keys) {
+long read_terminal_part(int descriptor, unsigned char* bytes, long room, bool keys) {
   for (;;) {
-    const platform::transfer_result got = read_handle_bytes(handle, bytes, keys ? 1 : room);
+    const platform::transfer_result got = read_handle_bytes(descriptor, bytes, keys ? 1 : room);
     if (got.error != platform::transfer_error::none || got.count <= 0)
       return got.error == platform::transfer_error::end_of_input ? 0 : -1;
     long n = got.count;
@@ -118,11 +118,11 @@ long read_terminal_part(int handle, unsigned char* bytes, long room, bool keys) 
 // read that returns less than asked and no LF has ended the line (the end
 // key typed instead of Enter); with it off, keys are read one at a time, so
 // that nothing typed after the line end is taken.
-void drop_rest_of_terminal_line(int handle) {
+void drop_rest_of_terminal_line(int descriptor) {
   unsigned char rest[console_buffer_size];
   for (;;) {
-    const bool keys = rt::terminal_input_of(handle) == platform::terminal_input::keys;
-    const long n = read_terminal_part(handle, rest, sizeof rest, keys);
+    const bool keys = rt::terminal_input_of(descriptor) == platform::terminal_input::keys;
+    const long n = read_terminal_part(descriptor, rest, sizeof rest, keys);
     if (n <= 0) return;
     const unsigned char last = rest[n - 1];
     if (ends_terminal_line(last, keys)) {
@@ -186,14 +186,14 @@ unsigned char refill_input_record(unit_record& unit) {
   return unit.buffer[0];
 }
 
-terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
+terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size) {
   terminal_line line{0, 0, false};
   platform::terminal_input mode = platform::terminal_input::none;
   while (line.count < size && line.line_end == 0) {
     // The mode is asked at each read: a caller may switch it at any time.
-    mode = rt::terminal_input_of(handle);
+    mode = rt::terminal_input_of(descriptor);
     const bool keys = mode == platform::terminal_input::keys;
-    const long n = read_terminal_part(handle, buffer + line.count, size - line.count, keys);
+    const long n = read_terminal_part(descriptor, buffer + line.count, size - line.count, keys);
     if (n <= 0) {
       if (line.count == 0) line.count = n;
       return line;
@@ -214,7 +214,7 @@ terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
     } else if (last == '\n') {
       line.line_end = line.count >= 2 && buffer[line.count - 2] == '\r' ? 2 : 1;
     } else if (line.count < size &&
-               rt::terminal_input_of(handle) != platform::terminal_input::keys) {
+               rt::terminal_input_of(descriptor) != platform::terminal_input::keys) {
       // Less than asked and no line end: the end key ended the line (or a
       // character device handed over what it had). Only a switch to keys
       // during the read lets the line go on.
@@ -225,7 +225,7 @@ terminal_line read_terminal_line(int handle, unsigned char* buffer, long size) {
   // another character device (/dev/zero) may never send a line end.
   if (line.count == size && line.line_end == 0 && mode != platform::terminal_input::none) {
     line.cut = true;
-    drop_rest_of_terminal_line(handle);
+    drop_rest_of_terminal_line(descriptor);
   }
   return line;
 }
@@ -235,8 +235,8 @@ void reset_input_transport() {
 }
 
 void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked) {
-  const int handle = unit.handle == 0 ? 1 : unit.handle;
-  const platform::transfer_result moved = write_handle_bytes(handle, bytes, count);
+  const int descriptor = unit.handle == 0 ? 1 : unit.handle;
+  const platform::transfer_result moved = write_handle_bytes(descriptor, bytes, count);
   if (moved.count >= count || !checked) return;
   switch (moved.error) {
     case platform::transfer_error::no_space:

@@ -80,7 +80,7 @@ struct terminal_line {
   int line_end;
   bool cut;
 };
-terminal_line read_terminal_line(int handle, unsigned char* buffer, long size);
+terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size);
 
 // Forgets what the reading of standard input remembers between lines: a CR
 // that ended the last terminal line (start-up).

@@ -75,7 +75,7 @@ endif()
 
 # The Win32 platform layer on real handles and processes, and the x87
 # precision that start-up sets on 32-bit builds.
-file(GLOB win32_sources CONFIGURE_DEPENDS ${alan_tests_dir}/win32/*_test.cpp)
+file(GLOB win32_sources CONFIGURE_DEPENDS ${alan_tests_dir}/platform/win32_*_test.cpp)
 add_executable(win32_platform_tests ${win32_sources})
 target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
 add_test(NAME win32_platform_tests COMMAND win32_platform_tests)

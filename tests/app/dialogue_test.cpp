@@ -1,7 +1,7 @@
 // The whole dialogue on the fake platform, at a terminal and redirected: the
 // bytes on standard output and standard error, the exit status, null values
 // keeping zero, and where an overflowing area ends the run.
-#include "app/alan_hesabi.h"
+#include "app/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +137,8 @@ TEST(Dialogue, PromptLineEndBeforeTheFirstRead) {
     fake_os fake;
     feed(fake, m, {"3,4,90", "2,3,60", ""});
     std::string before_first_read;
-    fake.write_hook = [&fake, &before_first_read](int fd, const std::string& bytes) {
-      if (fd == 1 && fake.reads == 0) before_first_read += bytes;
+    fake.write_hook = [&fake, &before_first_read](int descriptor, const std::string& bytes) {
+      if (descriptor == 1 && fake.reads == 0) before_first_read += bytes;
       return platform::transfer_result{static_cast<long>(bytes.size()),
                                        platform::transfer_error::none};
     };
@@ -177,9 +177,9 @@ TEST(Dialogue, FailedRecordWriteReportedByKind) {
   for (const row& r : rows) {
     fake_os fake;
     feed(fake, mode::file, {"3,4,90", "2,3,60", ""});
-    fake.write_hook = [&](int fd, const std::string& bytes) {
+    fake.write_hook = [&](int descriptor, const std::string& bytes) {
       // The second banner row fails; its owed line end in front is taken.
-      if (fd == 1 && fake.written(1).size() >= first_row.size()) {
+      if (descriptor == 1 && fake.written(1).size() >= first_row.size()) {
         return platform::transfer_result{-1, r.error};
       }
       return platform::transfer_result{static_cast<long>(bytes.size()),

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/alan_hesabi_mod.h"
+#include "app/triangle.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/program_precision.h"

@@ -32,22 +32,22 @@ platform::os_interface& os() {
 }
 
 // A descriptor that closes itself.
-struct fd_guard {
-  int fd;
-  explicit fd_guard(int f) : fd(f) {}
-  ~fd_guard() {
-    if (fd >= 0) ::close(fd);
+struct descriptor_guard {
+  int descriptor;
+  explicit descriptor_guard(int f) : descriptor(f) {}
+  ~descriptor_guard() {
+    if (descriptor >= 0) ::close(descriptor);
   }
-  fd_guard(const fd_guard&) = delete;
-  fd_guard& operator=(const fd_guard&) = delete;
+  descriptor_guard(const descriptor_guard&) = delete;
+  descriptor_guard& operator=(const descriptor_guard&) = delete;
 };
 
 struct pipe_pair {
   int ends[2] = {-1, -1};
   pipe_pair() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
   ~pipe_pair() {
-    for (int fd : ends) {
-      if (fd >= 0) ::close(fd);
+    for (int descriptor : ends) {
+      if (descriptor >= 0) ::close(descriptor);
     }
   }
   void close_end(int i) {
@@ -57,47 +57,47 @@ struct pipe_pair {
 };
 
 // A descriptor number that is certainly not open.
-int closed_fd() {
-  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ::close(fd);
-  return fd;
+int closed_descriptor() {
+  const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(descriptor);
+  return descriptor;
 }
 
 std::string temp_file() {
   char name[] = "/tmp/alan_platform_XXXXXX";
-  const int fd = ::mkstemp(name);
-  ::close(fd);
+  const int descriptor = ::mkstemp(name);
+  ::close(descriptor);
   return name;
 }
 
 TEST(PosixKinds, EachKindOfDescriptor) {
-  fd_guard null_dev(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  EXPECT_EQ(os().kind_of(null_dev.fd), descriptor_kind::character_device);
+  descriptor_guard null_dev(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(os().kind_of(null_dev.descriptor), descriptor_kind::character_device);
 
   const std::string path = temp_file();
-  fd_guard file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  EXPECT_EQ(os().kind_of(file.fd), descriptor_kind::file);
+  descriptor_guard file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(os().kind_of(file.descriptor), descriptor_kind::file);
   ::unlink(path.c_str());
 
-  fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  EXPECT_EQ(os().kind_of(dir.fd), descriptor_kind::file);
+  descriptor_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_EQ(os().kind_of(dir.descriptor), descriptor_kind::file);
 
   pipe_pair p;
   EXPECT_EQ(os().kind_of(p.ends[0]), descriptor_kind::pipe);
 
   int pair[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  fd_guard a(pair[0]), b(pair[1]);
-  EXPECT_EQ(os().kind_of(a.fd), descriptor_kind::pipe);
+  descriptor_guard a(pair[0]), b(pair[1]);
+  EXPECT_EQ(os().kind_of(a.descriptor), descriptor_kind::pipe);
 
-  EXPECT_EQ(os().kind_of(closed_fd()), descriptor_kind::not_open);
+  EXPECT_EQ(os().kind_of(closed_descriptor()), descriptor_kind::not_open);
 }
 
 // A terminal is a character device in any mode; its mode is asked afresh.
 TEST(PosixTerminalInput, ModeIsAskedAtEachCall) {
   int master = -1, slave = -1;
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  fd_guard m(master), t(slave);
+  descriptor_guard m(master), t(slave);
   struct termios mode;
   ASSERT_EQ(::tcgetattr(slave, &mode), 0);
   mode.c_lflag |= ICANON;
@@ -113,7 +113,7 @@ TEST(PosixTerminalInput, ModeIsAskedAtEachCall) {
 TEST(PosixTerminalInput, OtherCharacterDeviceIsNoTerminal) {
   const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(zero, 0);
-  fd_guard z(zero);
+  descriptor_guard z(zero);
   EXPECT_EQ(os().kind_of(zero), descriptor_kind::character_device);
   EXPECT_EQ(os().terminal_input_of(zero), terminal_input::none);
 }
@@ -140,7 +140,7 @@ TEST(PosixLineRead, PipeKeepsWhatFollowsTheLine) {
 TEST(PosixLineRead, SocketKeepsWhatFollowsTheLine) {
   int pair[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  fd_guard a(pair[0]), b(pair[1]);
+  descriptor_guard a(pair[0]), b(pair[1]);
   expect_line_parts(pair[0], pair[1]);
 }
 
@@ -165,24 +165,24 @@ TEST(PosixWrite, BytesPassUnchangedInOneCall) {
 TEST(PosixWrite, FailureKinds) {
   os().prepare_process();  // SIGPIPE ignored: a gone reader fails the write
 
-  fd_guard full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
-  EXPECT_EQ(os().write(full.fd, "x", 1).error, transfer_error::no_space);
+  descriptor_guard full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+  EXPECT_EQ(os().write(full.descriptor, "x", 1).error, transfer_error::no_space);
 
   const std::string path = temp_file();
-  fd_guard read_only(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  const auto refused = os().write(read_only.fd, "x", 1);
+  descriptor_guard read_only(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const auto refused = os().write(read_only.descriptor, "x", 1);
   EXPECT_EQ(refused.error, transfer_error::read_only);
   EXPECT_EQ(refused.count, -1);
   ::unlink(path.c_str());
 
-  EXPECT_EQ(os().write(closed_fd(), "x", 1).error, transfer_error::ignored);
+  EXPECT_EQ(os().write(closed_descriptor(), "x", 1).error, transfer_error::ignored);
 
   pipe_pair p;
   p.close_end(0);
   EXPECT_EQ(os().write(p.ends[1], "x", 1).error, transfer_error::ignored);
 
-  fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  EXPECT_EQ(os().write(dir.fd, "x", 1).error, transfer_error::read_only);
+  descriptor_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_EQ(os().write(dir.descriptor, "x", 1).error, transfer_error::read_only);
 }
 
 // Failures that cannot be made on demand here (a used-up quota, an I/O
@@ -260,15 +260,17 @@ TEST(PosixRead, EndAndFailureKinds) {
   EXPECT_EQ(end.count, 0);
   EXPECT_EQ(end.error, transfer_error::end_of_input);
 
-  fd_guard null_dev(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  EXPECT_EQ(os().read(null_dev.fd, buffer, sizeof buffer).error, transfer_error::end_of_input);
+  descriptor_guard null_dev(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  EXPECT_EQ(os().read(null_dev.descriptor, buffer, sizeof buffer).error,
+            transfer_error::end_of_input);
 
-  fd_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const auto failed = os().read(dir.fd, buffer, sizeof buffer);
+  descriptor_guard dir(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const auto failed = os().read(dir.descriptor, buffer, sizeof buffer);
   EXPECT_EQ(failed.error, transfer_error::read_failed);
   EXPECT_EQ(failed.count, -1);
 
-  EXPECT_EQ(os().read(closed_fd(), buffer, sizeof buffer).error, transfer_error::read_failed);
+  EXPECT_EQ(os().read(closed_descriptor(), buffer, sizeof buffer).error,
+            transfer_error::read_failed);
 }
 
 TEST(PosixEnvironment, NameIsComparedWithoutRegardToCase) {
@@ -292,7 +294,7 @@ TEST(PosixFiles, AttributeQuery) {
 }
 
 TEST(PosixProcess, PlatformWordIsOfTheNtFamily) {
-  EXPECT_EQ(os().version_word() & 0x8000, 0);
+  EXPECT_EQ(os().os_version_info() & 0x8000, 0);
   EXPECT_EQ(os().family(), platform::command_family::posix);
 }
 

@@ -49,9 +49,9 @@ TEST(PosixSpawn, ChildStartsWithDefaultSignals) {
   struct sigaction old_pipe {};
   sigaction(SIGPIPE, &ignore, &old_pipe);
   char name[] = "/tmp/spawn_sigignXXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const int descriptor = mkstemp(name);
+  ASSERT_GE(descriptor, 0);
+  close(descriptor);
   const std::string command = std::string("grep SigIgn /proc/$$/status > ") + name;
   const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);

@@ -31,7 +31,7 @@ std::deque<step> script;
 std::vector<std::string> handed;  // the bytes each call was handed
 std::string moved;                // the bytes the calls took, in order
 
-ssize_t scripted_write(int /*fd*/, const void* bytes, std::size_t count) {
+ssize_t scripted_write(int /*descriptor*/, const void* bytes, std::size_t count) {
   handed.emplace_back(static_cast<const char*>(bytes), count);
   if (script.empty()) {
     ADD_FAILURE() << "more write calls than scripted";

@@ -76,8 +76,8 @@ TEST(ErrorReportPieces, EachPieceIsOneWrite) {
   fake_os os;
   test_support::run_process(os, raise_current);
   std::vector<std::string> pieces;
-  for (const auto& [fd, bytes] : os.write_log) {
-    if (fd == 2) pieces.push_back(bytes);
+  for (const auto& [descriptor, bytes] : os.write_log) {
+    if (descriptor == 2) pieces.push_back(bytes);
   }
   EXPECT_EQ(pieces, (std::vector<std::string>{
                         "\r\n", "run-time error ", "F6501", ": READ(", "CON", ")\r\n- ",
@@ -103,8 +103,8 @@ TEST(ErrorReportPieces, ExitHandlerLineEndComesAfterTheReport) {
 TEST(ErrorReportPieces, RefusedStandardErrorStillEndsWithStatusOne) {
   current = {6501, R, ""};
   fake_os os;
-  os.write_hook = [](int fd, const std::string& bytes) -> platform::transfer_result {
-    if (fd == 2) return {-1, transfer_error::ignored};
+  os.write_hook = [](int descriptor, const std::string& bytes) -> platform::transfer_result {
+    if (descriptor == 2) return {-1, transfer_error::ignored};
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
   EXPECT_EQ(test_support::run_process(os, raise_current), 1);

@@ -44,7 +44,7 @@ void write_row(const char* text) {
 TEST(Startup, RunTimeIsReadyWhenTheMainProgramStarts) {
   fake_os os;
   os.kinds[1] = descriptor_kind::pipe;
-  os.version = 0x8123;  // bit 15: the consumer family of the windowing platform
+  os.version_info = 0x8123;  // bit 15: the consumer family of the windowing platform
   os.commands = platform::command_family::windows;
   os.existing_files = {".\\command.com", ".\\cmd.exe"};
   os.type_lines({"2.5\n", "dir\n"});

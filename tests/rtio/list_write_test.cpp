@@ -248,8 +248,8 @@ TEST(ListWrite, OneWritePerRecord) {
   };
   test_support::run_process(os, run_body);
   std::vector<std::string> stdout_writes;
-  for (const auto& [fd, bytes] : os.write_log) {
-    if (fd == 1 && !bytes.empty()) stdout_writes.push_back(bytes);
+  for (const auto& [descriptor, bytes] : os.write_log) {
+    if (descriptor == 1 && !bytes.empty()) stdout_writes.push_back(bytes);
   }
   const std::vector<std::string> expected = {
       "first", "\r\n", letters(79), "\r\n", letters(100).substr(79), "\r\n"};
@@ -279,8 +279,8 @@ TEST(ListWrite, PendingTrapEndsBeforeRecordIsWritten) {
 // A failed write is reported for the output statement.
 TEST(ListWrite, WriteFailureReportedWithWriteContext) {
   fake_os os;
-  os.write_hook = [](int fd, const std::string& bytes) {
-    if (fd == 1) return platform::transfer_result{0, platform::transfer_error::no_space};
+  os.write_hook = [](int descriptor, const std::string& bytes) {
+    if (descriptor == 1) return platform::transfer_result{0, platform::transfer_error::no_space};
     return platform::transfer_result{static_cast<long>(bytes.size()),
                                      platform::transfer_error::none};
   };

@@ -222,8 +222,8 @@ TEST(Pause, MessageInOneWrite) {
   fake.type_lines({"\n"});
   EXPECT_EQ(test_support::run_process(fake, row_then_pause), 0);
   std::vector<std::string> writes;
-  for (const auto& [fd, bytes] : fake.write_log) {
-    if (fd == 1) writes.push_back(bytes);
+  for (const auto& [descriptor, bytes] : fake.write_log) {
+    if (descriptor == 1) writes.push_back(bytes);
   }
   EXPECT_EQ(writes, (std::vector<std::string>{row, "\r\n", std::string(message) + "\r\n", "\r\n"}));
 }
@@ -256,8 +256,8 @@ TEST(Pause, RefusedWritesAreReported) {
   for (const refusal& r : rows) {
     fake_os fake;
     fake.type_lines({"echo hi\n"});
-    fake.write_hook = [&r](int fd, const std::string& bytes) -> platform::transfer_result {
-      if (fd == 1 && bytes == r.refused) return r.result;
+    fake.write_hook = [&r](int descriptor, const std::string& bytes) -> platform::transfer_result {
+      if (descriptor == 1 && bytes == r.refused) return r.result;
       return {static_cast<long>(bytes.size()), transfer_error::none};
     };
     EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << r.name;
@@ -274,8 +274,8 @@ TEST(Pause, RefusedLineEndsAreReported) {
     fake_os fake;
     fake.type_lines({"\n"});
     int writes = 0;
-    fake.write_hook = [&](int fd, const std::string& bytes) -> platform::transfer_result {
-      if (fd == 1 && ++writes == refused) return {-1, transfer_error::no_space};
+    fake.write_hook = [&](int descriptor, const std::string& bytes) -> platform::transfer_result {
+      if (descriptor == 1 && ++writes == refused) return {-1, transfer_error::no_space};
       return {static_cast<long>(bytes.size()), transfer_error::none};
     };
     EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << refused;

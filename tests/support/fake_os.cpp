@@ -45,17 +45,17 @@ void fake_os::feed_file(const std::string& content) {
   if (!content.empty()) input.push_back({content, platform::transfer_error::none});
 }
 
-std::string fake_os::written(int fd) const {
+std::string fake_os::written(int descriptor) const {
   std::string all;
   for (const auto& [target, bytes] : write_log) {
-    if (target == fd) all += bytes;
+    if (target == descriptor) all += bytes;
   }
   return all;
 }
 
-platform::transfer_result fake_os::read(int fd, void* buffer, std::size_t count) {
-  if (fd == 0) ++reads;
-  if (fd != 0 || input.empty()) return {0, platform::transfer_error::end_of_input};
+platform::transfer_result fake_os::read(int descriptor, void* buffer, std::size_t count) {
+  if (descriptor == 0) ++reads;
+  if (descriptor != 0 || input.empty()) return {0, platform::transfer_error::end_of_input};
   read_step& step = input.front();
   if (step.error != platform::transfer_error::none) {
     const platform::transfer_error error = step.error;
@@ -70,33 +70,33 @@ platform::transfer_result fake_os::read(int fd, void* buffer, std::size_t count)
   return {static_cast<long>(n), platform::transfer_error::none};
 }
 
-platform::transfer_result fake_os::read_line_part(int fd, void* buffer, std::size_t count) {
-  if (fd == 0 && !input.empty() && input.front().error == platform::transfer_error::none) {
+platform::transfer_result fake_os::read_line_part(int descriptor, void* buffer, std::size_t count) {
+  if (descriptor == 0 && !input.empty() && input.front().error == platform::transfer_error::none) {
     const std::size_t lf = input.front().bytes.find('\n');
     if (lf != std::string::npos) count = std::min(count, lf + 1);
   }
-  return read(fd, buffer, count);
+  return read(descriptor, buffer, count);
 }
 
-platform::terminal_input fake_os::terminal_input_of(int fd) {
-  if (terminal_hook) return terminal_hook(fd);
-  const bool device =
-      fd >= 0 && fd <= 2 && kinds[fd] == platform::descriptor_kind::character_device;
+platform::terminal_input fake_os::terminal_input_of(int descriptor) {
+  if (terminal_hook) return terminal_hook(descriptor);
+  const bool device = descriptor >= 0 && descriptor <= 2 &&
+                      kinds[descriptor] == platform::descriptor_kind::character_device;
   return device ? platform::terminal_input::lines : platform::terminal_input::none;
 }
 
-platform::transfer_result fake_os::write(int fd, const void* bytes, std::size_t count) {
+platform::transfer_result fake_os::write(int descriptor, const void* bytes, std::size_t count) {
   std::string text(static_cast<const char*>(bytes), count);
   platform::transfer_result result{static_cast<long>(count), platform::transfer_error::none};
-  if (write_hook) result = write_hook(fd, text);
+  if (write_hook) result = write_hook(descriptor, text);
   const long kept = std::max(0L, std::min(result.count, static_cast<long>(count)));
-  write_log.emplace_back(fd, text.substr(0, static_cast<std::size_t>(kept)));
+  write_log.emplace_back(descriptor, text.substr(0, static_cast<std::size_t>(kept)));
   return result;
 }
 
-platform::descriptor_kind fake_os::kind_of(int fd) {
-  if (fd < 0 || fd > 2) return platform::descriptor_kind::not_open;
-  return kinds[fd];
+platform::descriptor_kind fake_os::kind_of(int descriptor) {
+  if (descriptor < 0 || descriptor > 2) return platform::descriptor_kind::not_open;
+  return kinds[descriptor];
 }
 
 const char* fake_os::find_env(const char* name) {

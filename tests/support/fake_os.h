@@ -41,13 +41,13 @@ class fake_os : public platform::os_interface {
   // How each descriptor hands over typed input when asked (before each read
   // of a terminal). Unset: a character device is a terminal with line input
   // on, anything else no terminal.
-  std::function<platform::terminal_input(int fd)> terminal_hook;
+  std::function<platform::terminal_input(int descriptor)> terminal_hook;
 
   // Every write call in order, with its descriptor.
   std::vector<std::pair<int, std::string>> write_log;
   // Optional: decides the result of a write instead of accepting it whole.
   // Bytes are captured only as far as the returned count says.
-  std::function<platform::transfer_result(int fd, const std::string& bytes)> write_hook;
+  std::function<platform::transfer_result(int descriptor, const std::string& bytes)> write_hook;
 
   std::map<std::string, std::string> environment;  // looked up without regard to case
   // Files the attribute query finds. Those of existing_files may also be
@@ -69,7 +69,7 @@ class fake_os : public platform::os_interface {
   // Optional: the result of a spawn; by default it succeeds with status 0.
   std::function<platform::spawn_result(const spawn_call&)> spawn_hook;
 
-  std::uint16_t version = 0;
+  std::uint16_t version_info = 0;
   platform::command_family commands = platform::command_family::posix;
 
   // Feeds standard input as a terminal does: one read per line.
@@ -79,15 +79,16 @@ class fake_os : public platform::os_interface {
   // Feeds standard input as a file: reads take up to the count asked.
   void feed_file(const std::string& content);
   // Everything written to one descriptor, concatenated.
-  std::string written(int fd) const;
+  std::string written(int descriptor) const;
 
   void prepare_process() override {}
-  platform::transfer_result read(int fd, void* buffer, std::size_t count) override;
-  platform::transfer_result write(int fd, const void* bytes, std::size_t count) override;
+  platform::transfer_result read(int descriptor, void* buffer, std::size_t count) override;
+  platform::transfer_result write(int descriptor, const void* bytes, std::size_t count) override;
   // Takes the front chunk only up to and including its first LF.
-  platform::transfer_result read_line_part(int fd, void* buffer, std::size_t count) override;
-  platform::descriptor_kind kind_of(int fd) override;
-  platform::terminal_input terminal_input_of(int fd) override;
+  platform::transfer_result read_line_part(int descriptor, void* buffer,
+                                           std::size_t count) override;
+  platform::descriptor_kind kind_of(int descriptor) override;
+  platform::terminal_input terminal_input_of(int descriptor) override;
   const char* find_env(const char* name) override;
   bool file_exists(const char* path) override;
   bool program_file_exists(const char* path) override;
@@ -95,7 +96,7 @@ class fake_os : public platform::os_interface {
                                               const char* const argv[]) override;
   platform::spawn_result spawn_with_command_line(const char* program,
                                                  const char* command_line) override;
-  std::uint16_t version_word() override { return version; }
+  std::uint16_t os_version_info() override { return version_info; }
   platform::command_family family() override { return commands; }
   [[noreturn]] void exit_process(int status) override;
 

@@ -43,13 +43,13 @@ constexpr auto drain_after_exit = std::chrono::seconds(2);
   throw std::runtime_error("process harness: " + what + ": " + std::strerror(errno));
 }
 
-void close_fd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
+void close_fd(int& descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+  descriptor = -1;
 }
 
-void set_nonblocking(int fd) {
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+void set_nonblocking(int descriptor) {
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
 // A temporary folder for the files of one run, removed afterwards.
@@ -87,36 +87,36 @@ class scratch_folder {
 
 std::string read_whole_file(const std::string& path) {
   std::string content;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return content;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return content;
   char chunk[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(descriptor, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     content.append(chunk, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  ::close(descriptor);
   return content;
 }
 
 void write_whole_file(const std::string& path, const std::string& content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) fail("create " + path);
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (descriptor < 0) fail("create " + path);
   std::size_t done = 0;
   while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    const ssize_t n = ::write(descriptor, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail("write " + path);
     done += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  ::close(descriptor);
 }
 
 int open_or_fail(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
-  if (fd < 0) fail("open " + path);
-  return fd;
+  const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+  if (descriptor < 0) fail("open " + path);
+  return descriptor;
 }
 
 // The pseudo-terminal: echo and output processing off, no signal keys, no
@@ -162,7 +162,7 @@ std::size_t fill_pipe(int writer) {
 
 // One captured output channel of the poll loop.
 struct capture {
-  int fd = -1;
+  int descriptor = -1;
   std::string* into = nullptr;
   long limit = -1;  // close after this many bytes; -1 reads to the end
 };
@@ -392,14 +392,14 @@ process_result run_program(const process_request& request) {
   }
   // Closing the terminal's master also ends the typed input.
   auto close_capture = [&](capture& c) {
-    if (c.fd == master) {
+    if (c.descriptor == master) {
       if (input_fd == master) input_fd = -1;
       master = -1;
     }
-    close_fd(c.fd);
+    close_fd(c.descriptor);
   };
   for (capture& c : captures) {
-    set_nonblocking(c.fd);
+    set_nonblocking(c.descriptor);
     if (c.limit == 0) close_capture(c);
   }
 
@@ -422,7 +422,7 @@ process_result run_program(const process_request& request) {
       }
     }
     bool open_captures = false;
-    for (const capture& c : captures) open_captures = open_captures || c.fd >= 0;
+    for (const capture& c : captures) open_captures = open_captures || c.descriptor >= 0;
     const auto now = clock_type::now();
     if (reaped && (!open_captures || now - reaped_at > drain_after_exit)) break;
     if (now > deadline) {
@@ -448,8 +448,8 @@ process_result run_program(const process_request& request) {
 
     std::vector<pollfd> fds;
     for (const capture& c : captures) {
-      if (c.fd >= 0 && (c.fd != out_reader || now >= stdout_read_from)) {
-        fds.push_back({c.fd, POLLIN, 0});
+      if (c.descriptor >= 0 && (c.descriptor != out_reader || now >= stdout_read_from)) {
+        fds.push_back({c.descriptor, POLLIN, 0});
       }
     }
     const bool input_shares_master = input_due && input_fd == master;
@@ -486,13 +486,13 @@ process_result run_program(const process_request& request) {
       }
       if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
       for (capture& c : captures) {
-        if (c.fd != p.fd || c.fd < 0) continue;
+        if (c.descriptor != p.fd || c.descriptor < 0) continue;
         char chunk[4096];
         std::size_t want = sizeof chunk;
         if (c.limit >= 0) {
           want = std::min(want, static_cast<std::size_t>(c.limit) - c.into->size());
         }
-        const ssize_t n = ::read(c.fd, chunk, want);
+        const ssize_t n = ::read(c.descriptor, chunk, want);
         if (n > 0) {
           c.into->append(chunk, static_cast<std::size_t>(n));
           if (c.limit >= 0 && static_cast<long>(c.into->size()) >= c.limit) close_capture(c);
@@ -504,7 +504,7 @@ process_result run_program(const process_request& request) {
     }
   }
 
-  for (capture& c : captures) close_fd(c.fd);
+  for (capture& c : captures) close_fd(c.descriptor);
   close_fd(stdin_writer);
   close_fd(master);
 

@@ -49,7 +49,7 @@ TEST(Harness, StreamKindsSeenByTheChild) {
        {row{stream_kind::file, "[ -f /dev/stdin ]"}, row{stream_kind::pipe, "[ -p /dev/stdin ]"},
         row{stream_kind::dev_null, "[ -c /dev/stdin ] && ! [ -t 0 ]"},
         row{stream_kind::directory, "[ -d /dev/stdin ]"}, row{stream_kind::terminal, "[ -t 0 ]"},
-        row{stream_kind::closed, "! [ -e /proc/self/fd/0 ]"}}) {
+        row{stream_kind::closed, "! [ -e /proc/self/descriptor/0 ]"}}) {
     process_request request = shell(c.probe);
     request.stdin_kind = c.kind;
     EXPECT_EQ(run_program(request).status, 0) << c.probe;

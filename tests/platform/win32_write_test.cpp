@@ -1,7 +1,6 @@
-// The Win32 layer where Wine cannot show a fault: how each WriteFile and
-// CreateProcessA failure is sorted, as tables; the write loop over a scripted
-// WriteFile (short writes continued, nothing accepted); and the arguments a
-// command is started with, through a scripted CreateProcessA.
+// The Win32 write where Wine cannot show a fault: how each WriteFile failure
+// is sorted, as a table, and the write loop over a scripted WriteFile (short
+// writes continued, nothing accepted).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_spawn.h"
 #include "platform/win32_write.h"
 
 namespace {
 
-using platform::spawn_error;
 using platform::transfer_error;
 
 TEST(Win32Write, ErrorsSortedIntoKinds) {
@@ -113,78 +110,6 @@ TEST(Win32Write, LoopOverScriptedCalls) {
       EXPECT_EQ(accepted, "abcdef") << c.name;
     }
   }
-}
-
-TEST(Win32Spawn, ErrorsSortedIntoKinds) {
-  struct row {
-    DWORD error;
-    spawn_error kind;
-  };
-  const row rows[] = {
-      {ERROR_FILE_NOT_FOUND, spawn_error::not_found},
-      {ERROR_PATH_NOT_FOUND, spawn_error::not_found},
-      {ERROR_INVALID_DRIVE, spawn_error::not_found},
-      {ERROR_BAD_NETPATH, spawn_error::not_found},
-      {ERROR_BAD_NET_NAME, spawn_error::not_found},
-      {ERROR_BAD_PATHNAME, spawn_error::not_found},
-      {ERROR_FILENAME_EXCED_RANGE, spawn_error::not_found},
-      {ERROR_ACCESS_DENIED, spawn_error::access_denied},
-      {ERROR_SHARING_VIOLATION, spawn_error::access_denied},
-      {ERROR_LOCK_VIOLATION, spawn_error::access_denied},
-      {ERROR_BAD_EXE_FORMAT, spawn_error::other},
-      {ERROR_NOT_ENOUGH_MEMORY, spawn_error::other},
-  };
-  for (const row& r : rows) {
-    EXPECT_EQ(platform::win32_spawn_error_kind(r.error), r.kind) << "error " << r.error;
-  }
-}
-
-// What a scripted CreateProcessA was called with; it then fails, so that no
-// process exists.
-struct create_call {
-  std::string application;
-  std::string command_line;
-  bool security_given = true;
-  BOOL inherit_handles = FALSE;
-  DWORD creation_flags = ~DWORD{0};
-  bool environment_given = true;
-  bool directory_given = true;
-  DWORD startup_size = 0;
-};
-create_call seen;
-
-BOOL scripted_create_process(const char* application, char* command_line,
-                             SECURITY_ATTRIBUTES* process_security,
-                             SECURITY_ATTRIBUTES* thread_security, BOOL inherit_handles,
-                             DWORD creation_flags, void* environment, const char* current_directory,
-                             STARTUPINFOA* startup, PROCESS_INFORMATION* /*child*/) {
-  seen.application = application != nullptr ? application : "";
-  seen.command_line = command_line != nullptr ? command_line : "";
-  seen.security_given = process_security != nullptr || thread_security != nullptr;
-  seen.inherit_handles = inherit_handles;
-  seen.creation_flags = creation_flags;
-  seen.environment_given = environment != nullptr;
-  seen.directory_given = current_directory != nullptr;
-  seen.startup_size = startup != nullptr ? startup->cb : 0;
-  SetLastError(ERROR_FILE_NOT_FOUND);
-  return FALSE;
-}
-
-// The command inherits this process's handles (its standard handles among
-// them), its environment and current directory; no creation flags.
-TEST(Win32Spawn, CommandStartedWithInheritedHandles) {
-  const platform::spawn_result r =
-      platform::win32_spawn_and_wait("C:\\W\\cmd.exe", "cmd.exe /c dir", scripted_create_process);
-  EXPECT_EQ(r.error, spawn_error::not_found);
-  EXPECT_EQ(r.exit_code, -1);
-  EXPECT_EQ(seen.application, "C:\\W\\cmd.exe");
-  EXPECT_EQ(seen.command_line, "cmd.exe /c dir");
-  EXPECT_FALSE(seen.security_given);
-  EXPECT_EQ(seen.inherit_handles, TRUE);
-  EXPECT_EQ(seen.creation_flags, 0u);
-  EXPECT_FALSE(seen.environment_given);
-  EXPECT_FALSE(seen.directory_given);
-  EXPECT_EQ(seen.startup_size, sizeof(STARTUPINFOA));
 }
 
 }  // namespace

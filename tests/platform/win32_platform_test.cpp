@@ -186,7 +186,7 @@ TEST(Win32Platform, StartsAProgramAndTakesItsExitCode) {
 TEST(Win32Platform, TheWindowsCommandRulesApply) {
   EXPECT_EQ(os().family(), platform::command_family::windows);
   // The NT family: bit 15 of the platform word is clear.
-  EXPECT_EQ(os().version_word() & 0x8000, 0);
+  EXPECT_EQ(os().os_version_info() & 0x8000, 0);
 }
 
 }  // namespace

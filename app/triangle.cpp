@@ -4,7 +4,7 @@
 // even) between single-precision inputs and outputs, one rounding per step in
 // a fixed order, because the printed area shows every rounding (180 degrees
 // does not give zero).
-#include "app/alan_hesabi_mod.h"
+#include "app/triangle.h"
 
 #include <bit>
 #include <cstdint>

@@ -57,10 +57,10 @@ std::string read_line() {
   return take_line(open_input());
 }
 
-std::vector<std::pair<int, std::string>> log_of(int fd, const fake_os& os) {
+std::vector<std::pair<int, std::string>> log_of(int descriptor, const fake_os& os) {
   std::vector<std::pair<int, std::string>> only;
   for (const auto& entry : os.write_log) {
-    if (entry.first == fd) only.push_back(entry);
+    if (entry.first == descriptor) only.push_back(entry);
   }
   return only;
 }
@@ -259,8 +259,8 @@ class TransportWriteFailure : public testing::TestWithParam<failure_case> {};
 TEST_P(TransportWriteFailure, RecordRefused) {
   const failure_case& c = GetParam();
   fake_os os;
-  os.write_hook = [&](int fd, const std::string& bytes) -> transfer_result {
-    if (fd == 1 && bytes == "two") return c.result;
+  os.write_hook = [&](int descriptor, const std::string& bytes) -> transfer_result {
+    if (descriptor == 1 && bytes == "two") return c.result;
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
   bool ran_on = false;
@@ -305,8 +305,8 @@ TEST(TransportWriteFailure, LineEndsAreCheckedAsRecordsAre) {
   for (const int refused : {2, 4}) {  // in front of "two"; at exit
     fake_os os;
     int writes = 0;
-    os.write_hook = [&](int fd, const std::string& bytes) -> transfer_result {
-      if (fd == 1 && ++writes == refused) return {-1, transfer_error::no_space};
+    os.write_hook = [&](int descriptor, const std::string& bytes) -> transfer_result {
+      if (descriptor == 1 && ++writes == refused) return {-1, transfer_error::no_space};
       return {static_cast<long>(bytes.size()), transfer_error::none};
     };
     EXPECT_EQ(run_steps(os,
@@ -324,8 +324,8 @@ TEST(TransportWriteFailure, LineEndsAreCheckedAsRecordsAre) {
 // second report.
 TEST(TransportWriteFailure, ExitLineEndAfterAReportIsNotReportedAgain) {
   fake_os os;
-  os.write_hook = [](int fd, const std::string& bytes) -> transfer_result {
-    if (fd == 1 && bytes != "one") return {-1, transfer_error::no_space};
+  os.write_hook = [](int descriptor, const std::string& bytes) -> transfer_result {
+    if (descriptor == 1 && bytes != "one") return {-1, transfer_error::no_space};
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
   EXPECT_EQ(run_steps(os,
@@ -343,8 +343,8 @@ TEST(TransportWriteFailure, ExitLineEndAfterAReportIsNotReportedAgain) {
 
 TEST(TransportWriteFailure, ReportComesBeforeTheExitLineEnd) {
   fake_os os;
-  os.write_hook = [](int fd, const std::string& bytes) -> transfer_result {
-    if (fd == 1 && bytes == "two") return {-1, transfer_error::no_space};
+  os.write_hook = [](int descriptor, const std::string& bytes) -> transfer_result {
+    if (descriptor == 1 && bytes == "two") return {-1, transfer_error::no_space};
     return {static_cast<long>(bytes.size()), transfer_error::none};
   };
   run_steps(os, [] {

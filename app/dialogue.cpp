@@ -1,12 +1,12 @@
 // The main dialogue: the banner, two triangles read, both areas printed, the
 // closing pause. Every row is one output statement, every read one input
 // statement; no value is checked.
-#include "app/alan_hesabi.h"
+#include "app/dialogue.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "app/alan_hesabi_mod.h"
+#include "app/triangle.h"
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
 #include "rtio/pause.h"
