@@ -17,24 +17,31 @@ using platform::transfer_error;
 using platform::transfer_result;
 using test_support::fake_os;
 
-std::string answer_written_whole(command_line_request request) {
-  fake_os os;
-  EXPECT_EQ(app::answer_command_line(os, request), 0);
-  return os.written(1);
+// The whole text goes to standard output in one write; the e2e tests check
+// the bytes of both texts.
+TEST(CommandLineAnswer, TextIsHandedOverInOneWrite) {
+  const struct {
+    command_line_request request;
+    std::string text_start;
+  } rows[] = {{command_line_request::show_help, "Usage: alan_hesabi [--help | --version]\n"},
+              {command_line_request::show_version, "alan_hesabi " ALAN_HESABI_VERSION "\n"}};
+  for (const auto& row : rows) {
+    fake_os os;
+    EXPECT_EQ(app::answer_command_line(os, row.request), 0);
+    ASSERT_EQ(os.write_log.size(), 1u);
+    EXPECT_EQ(os.written(1).substr(0, row.text_start.size()), row.text_start);
+  }
 }
 
-TEST(CommandLineAnswer, ShortWritesAreContinuedUntilTheTextIsWhole) {
-  for (const command_line_request request :
-       {command_line_request::show_help, command_line_request::show_version}) {
-    fake_os os;
-    os.write_hook = [](int, const std::string& bytes) {
-      return transfer_result{std::min<long>(7, static_cast<long>(bytes.size())),
-                             transfer_error::none};
-    };
-    EXPECT_EQ(app::answer_command_line(os, request), 0);
-    EXPECT_EQ(os.written(1), answer_written_whole(request));
-    EXPECT_GT(os.write_log.size(), 1u);
-  }
+// The platform continues short writes itself; a count short of the text that
+// still comes back is a failure, not a success with the text cut.
+TEST(CommandLineAnswer, ShortCountEndsWithStatusOne) {
+  fake_os os;
+  os.write_hook = [](int, const std::string& bytes) {
+    return transfer_result{static_cast<long>(bytes.size()) - 1, transfer_error::none};
+  };
+  EXPECT_EQ(app::answer_command_line(os, command_line_request::show_help), 1);
+  EXPECT_EQ(os.write_log.size(), 1u);
 }
 
 TEST(CommandLineAnswer, FailedOrEmptyWriteEndsWithStatusOne) {
