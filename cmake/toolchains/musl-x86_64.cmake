@@ -39,7 +39,11 @@ set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem /usr/include/c++/${alan_gcc_version
 
 # A static program of musl's start files, the objects, musl's C library and
 # libgcc; no C++ library (-nostdlib leaves out libstdc++ and glibc's files).
-set(alan_link_start "-static -no-pie -nostdlib ${alan_musl_lib}/crt1.o ${alan_musl_lib}/crti.o ${alan_gcc_crtbeginT.o}")
+# Code and constants share one segment, and no read-only-after-relocation
+# region is marked (only musl's dynamic loader protects one; its static
+# start-up does not): two segments instead of four, fewer pages to map at
+# every start.
+set(alan_link_start "-static -no-pie -nostdlib -Wl,-z,noseparate-code -Wl,-z,norelro ${alan_musl_lib}/crt1.o ${alan_musl_lib}/crti.o ${alan_gcc_crtbeginT.o}")
 set(alan_link_end "-L${alan_musl_lib} -Wl,--start-group -lc ${alan_gcc_libgcc.a} -Wl,--end-group ${alan_gcc_crtend.o} ${alan_musl_lib}/crtn.o")
 foreach(lang C CXX)
   set(CMAKE_${lang}_LINK_EXECUTABLE
