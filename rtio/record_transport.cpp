@@ -84,14 +84,6 @@ bool ends_terminal_line(unsigned char c, bool keys) {
   return c == '\n' || (keys && c == '\r');
 }
 
-// A CR ended the last line read with line input off. Sent as CR LF (by a
-// keyboard or a script), the LF belongs to that line end and is dropped when
-// it comes first at the next read.
-bool& line_ended_by_cr() {
-  static bool ended = false;
-  return ended;
-}
-
 // One read of a terminal (or another character device) into `bytes`: a key
 // at a time with line input off, else up to `room` bytes. The LF owed to an
 // earlier CR is dropped. The count, 0 at the end of input, -1 on a failure.
@@ -101,8 +93,9 @@ long read_terminal_part(int descriptor, unsigned char* bytes, long room, bool ke
     if (got.error != platform::transfer_error::none || got.count <= 0)
       return got.error == platform::transfer_error::end_of_input ? 0 : -1;
     long n = got.count;
-    if (line_ended_by_cr()) {
-      line_ended_by_cr() = false;
+    bool& line_ended_by_cr = input_transport_globals().line_ended_by_cr;
+    if (line_ended_by_cr) {
+      line_ended_by_cr = false;
       if (bytes[0] == '\n') {
         std::memmove(bytes, bytes + 1, static_cast<std::size_t>(n - 1));
         if (--n == 0) continue;
@@ -126,7 +119,7 @@ void drop_rest_of_terminal_line(int descriptor) {
     if (n <= 0) return;
     const unsigned char last = rest[n - 1];
     if (ends_terminal_line(last, keys)) {
-      if (last == '\r') line_ended_by_cr() = true;
+      if (last == '\r') input_transport_globals().line_ended_by_cr = true;
       return;
     }
     if (!keys && n < static_cast<long>(sizeof rest)) return;
@@ -209,7 +202,7 @@ terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long siz
       }
       if (ends_terminal_line(last, true)) {
         line.line_end = 1;
-        line_ended_by_cr() = last == '\r';
+        input_transport_globals().line_ended_by_cr = last == '\r';
       }
     } else if (last == '\n') {
       line.line_end = line.count >= 2 && buffer[line.count - 2] == '\r' ? 2 : 1;
@@ -230,8 +223,9 @@ terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long siz
   return line;
 }
 
-void reset_input_transport() {
-  line_ended_by_cr() = false;
+input_transport_state& input_transport_globals() {
+  static input_transport_state state;
+  return state;
 }
 
 void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked) {

@@ -82,8 +82,14 @@ struct terminal_line {
 };
 terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size);
 
-// Forgets what the reading of standard input remembers between lines: a CR
-// that ended the last terminal line (start-up).
-void reset_input_transport();
+// Process-global state of the reading of standard input: what it remembers
+// between lines. Set afresh at start-up (reset_console_io_state).
+struct input_transport_state {
+  // A CR ended the last line read with line input off. Sent as CR LF (by a
+  // keyboard or a script), the LF belongs to that line end and is dropped
+  // when it comes first at the next read.
+  bool line_ended_by_cr = false;
+};
+input_transport_state& input_transport_globals();
 
 }  // namespace rtio
