@@ -247,6 +247,52 @@ void check_redirected_chunk(unit_record& unit, long n) {
   }
 }
 
+// Adds the `n` bytes of one read of a terminal line to it; false at the end
+// of input or on a failure, which leave the count 0 or -1 when nothing was
+// read before and stop with what is held otherwise.
+bool add_terminal_read(terminal_line& line, long n) {
+  if (n <= 0) {
+    if (line.count == 0) line.count = n;
+    return false;
+  }
+  line.count += n;
+  return true;
+}
+
+// The line-input half of read_terminal_line: one read of what the terminal
+// hands over, up to the room left. Returns whether the line goes on.
+bool read_typed_line_part(int descriptor, unsigned char* buffer, long size, terminal_line& line) {
+  const long room = size - line.count;
+  if (!add_terminal_read(line, read_terminal_part(descriptor, buffer + line.count, room, false)))
+    return false;
+  if (buffer[line.count - 1] == line_feed) {
+    line.line_end = line.count >= 2 && buffer[line.count - 2] == carriage_return ? 2 : 1;
+    return false;
+  }
+  // Less than asked and no line end: the end key ended the line (or a
+  // character device handed over what it had). Only a switch to keys
+  // during the read lets the line go on.
+  return line.count == size || rt::terminal_input_of(descriptor) == platform::terminal_input::keys;
+}
+
+// The raw-terminal half of read_terminal_line: one key. Returns whether the
+// line goes on.
+bool read_terminal_key(int descriptor, unsigned char* buffer, terminal_line& line) {
+  if (!add_terminal_read(line, read_terminal_part(descriptor, buffer + line.count, 1, true)))
+    return false;
+  const unsigned char last = buffer[line.count - 1];
+  // Ctrl-D at the start of a line ends the input, as it does with line
+  // input on; anywhere else it is a character of the line.
+  if (line.count == 1 && last == ctrl_d) {
+    line.count = 0;
+    return false;
+  }
+  if (!ends_terminal_line(last, true)) return true;
+  line.line_end = 1;
+  line_ended_by_cr() = last == carriage_return;
+  return false;
+}
+
 }  // namespace
 
 unsigned char refill_input_record(unit_record& unit) {
@@ -276,37 +322,13 @@ unsigned char refill_input_record(unit_record& unit) {
 terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size) {
   terminal_line line{0, 0, false};
   platform::terminal_input mode = platform::terminal_input::none;
-  while (line.count < size && line.line_end == 0) {
+  bool goes_on = true;
+  while (goes_on && line.count < size) {
     // The mode is asked at each read: a caller may switch it at any time.
     mode = rt::terminal_input_of(descriptor);
-    const bool keys = mode == platform::terminal_input::keys;
-    const long n = read_terminal_part(descriptor, buffer + line.count, size - line.count, keys);
-    if (n <= 0) {
-      if (line.count == 0) line.count = n;
-      return line;
-    }
-    line.count += n;
-    const unsigned char last = buffer[line.count - 1];
-    if (keys) {
-      // Ctrl-D at the start of a line ends the input, as it does with line
-      // input on; anywhere else it is a character of the line.
-      if (line.count == 1 && last == ctrl_d) {
-        line.count = 0;
-        return line;
-      }
-      if (ends_terminal_line(last, true)) {
-        line.line_end = 1;
-        line_ended_by_cr() = last == carriage_return;
-      }
-    } else if (last == line_feed) {
-      line.line_end = line.count >= 2 && buffer[line.count - 2] == carriage_return ? 2 : 1;
-    } else if (line.count < size &&
-               rt::terminal_input_of(descriptor) != platform::terminal_input::keys) {
-      // Less than asked and no line end: the end key ended the line (or a
-      // character device handed over what it had). Only a switch to keys
-      // during the read lets the line go on.
-      break;
-    }
+    goes_on = mode == platform::terminal_input::keys
+                  ? read_terminal_key(descriptor, buffer, line)
+                  : read_typed_line_part(descriptor, buffer, size, line);
   }
   // The rest of a line that did not fit is dropped only at a real terminal;
   // another character device (/dev/zero) may never send a line end.
