@@ -58,7 +58,7 @@ void reset_console_io_state() {
   statements.descriptor.release();
   statements = statement_state{};
   // The scanner's state and what the reading of standard input remembers.
-  scan_globals() = scan_state{};
+  reset_list_scan();
   input_transport_globals() = input_transport_state{};
 }
 

@@ -64,6 +64,23 @@ inline void step_back_input(unit_record& unit) {
 // are consumed, and the same records ended, as by reading them one at a time.
 void skip_blank_run(unit_record& unit);
 
+// The lanes skip_blank_run is made of, one at a time, so that each can be
+// held to the byte-at-a-time rule: from `from`, never at or past `end`, each
+// skips blanks and, when `redirected`, LFs; it returns where it stopped and
+// whether it skipped a record end.
+//   by_16: blocks of 16 bytes, up to the first block that holds another byte;
+//   by_8:  words of 8 bytes, and in the first word that holds another byte
+//          the bytes in front of it;
+//   by_1:  byte by byte, and when redirected a CR with the rest of its line
+//          through its LF.
+enum class blank_run_lane { by_16, by_8, by_1 };
+struct blank_run_skip {
+  int position;
+  bool record_ended;
+};
+blank_run_skip skip_blank_run_lane(blank_run_lane lane, const unsigned char* bytes, int from,
+                                   int end, bool redirected);
+
 // Ends the input record: on a terminal the rest of the buffer is discarded
 // (a line is read and dropped when none was read yet); redirected, input is
 // consumed through the next LF. Clears the owed line end.
