@@ -13,33 +13,42 @@
 
 #include <unistd.h>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 using platform::spawn_error;
 
-TEST(PosixSpawn, ExitCodesAndStartFailures) {
-  struct row {
-    const char* name;
-    std::vector<const char*> argv;
-    int exit_code;
-    spawn_error error;
-  };
-  const row rows[] = {
-      {"Success", {"/bin/sh", "-c", "exit 0"}, 0, spawn_error::none},
-      {"NonZeroExit", {"/bin/sh", "-c", "exit 3"}, 3, spawn_error::none},
-      {"KilledBySignal", {"/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM, spawn_error::none},
-      {"Missing", {"/nonexistent/program"}, -1, spawn_error::not_found},
-      {"NotADirectory", {"/bin/sh/x"}, -1, spawn_error::not_found},
-      {"Directory", {"/"}, -1, spawn_error::access_denied},
-  };
-  for (const row& r : rows) {
-    std::vector<const char*> argv = r.argv;
-    argv.push_back(nullptr);
-    const platform::spawn_result result = platform::posix_spawn_and_wait(argv[0], argv.data());
-    EXPECT_EQ(result.exit_code, r.exit_code) << r.name;
-    EXPECT_EQ(result.error, r.error) << r.name;
-  }
+struct spawn_case {
+  const char* name;
+  std::vector<const char*> argv;
+  int exit_code;
+  spawn_error error;
+};
+
+class ExitCodeOrStartFailure : public testing::TestWithParam<spawn_case> {};
+
+TEST_P(ExitCodeOrStartFailure, Reported) {
+  const spawn_case& r = GetParam();
+  std::vector<const char*> argv = r.argv;
+  argv.push_back(nullptr);
+  const platform::spawn_result result = platform::posix_spawn_and_wait(argv[0], argv.data());
+  EXPECT_EQ(result.exit_code, r.exit_code);
+  EXPECT_EQ(result.error, r.error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixSpawn, ExitCodeOrStartFailure,
+    testing::Values(spawn_case{"Success", {"/bin/sh", "-c", "exit 0"}, 0, spawn_error::none},
+                    spawn_case{"NonZeroExit", {"/bin/sh", "-c", "exit 3"}, 3, spawn_error::none},
+                    spawn_case{"KilledBySignal",
+                               {"/bin/sh", "-c", "kill -TERM $$"},
+                               128 + SIGTERM,
+                               spawn_error::none},
+                    spawn_case{"Missing", {"/nonexistent/program"}, -1, spawn_error::not_found},
+                    spawn_case{"NotADirectory", {"/bin/sh/x"}, -1, spawn_error::not_found},
+                    spawn_case{"Directory", {"/"}, -1, spawn_error::access_denied}),
+    test_support::row_name());
 
 // The run-time ignores SIGPIPE for its own writes; the command must not
 // inherit that, nor the SIGINT and SIGQUIT ignored during the wait.
