@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -20,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
 #include "tests/support/deadline.h"
+#include "tests/support/os_calls.h"
 #include "tests/support/row_name.h"
 
 namespace {
@@ -45,7 +45,7 @@ struct descriptor_guard {
 
 struct pipe_pair {
   int ends[2] = {-1, -1};
-  pipe_pair() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
+  pipe_pair() { EXPECT_TRUE(test_support::os_calls::open_pipe(ends)); }
   ~pipe_pair() {
     for (int descriptor : ends) {
       if (descriptor >= 0) ::close(descriptor);
@@ -97,7 +97,7 @@ TEST(PosixKinds, EachKindOfDescriptor) {
 // A terminal is a character device in any mode; its mode is asked afresh.
 TEST(PosixTerminalInput, ModeIsAskedAtEachCall) {
   int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_TRUE(test_support::os_calls::open_terminal(master, slave));
   descriptor_guard m(master), t(slave);
   struct termios mode;
   ASSERT_EQ(::tcgetattr(slave, &mode), 0);
@@ -227,7 +227,7 @@ TEST(PosixTransfer, DescriptorThatDoesNotBlockIsWaitedFor) {
   pipe_pair p;
   ASSERT_EQ(::fcntl(p.ends[1], F_SETFL, O_NONBLOCK), 0);
   ASSERT_EQ(::fcntl(p.ends[0], F_SETFL, O_NONBLOCK), 0);
-  const int size = ::fcntl(p.ends[1], F_GETPIPE_SZ);
+  const int size = test_support::os_calls::pipe_size(p.ends[1]);
   ASSERT_GT(size, 0);
   const std::string bytes(static_cast<std::size_t>(size) * 3, 'w');
   std::string got;

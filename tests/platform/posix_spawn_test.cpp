@@ -61,17 +61,20 @@ TEST(PosixSpawn, ChildStartsWithDefaultSignals) {
   const int descriptor = mkstemp(name);
   ASSERT_GE(descriptor, 0);
   close(descriptor);
-  const std::string command = std::string("grep SigIgn /proc/$$/status > ") + name;
+  // The probe writes the dispositions it started with; exec keeps them as
+  // the shell got them.
+  const std::string command =
+      std::string("exec ") + TEST_PROGRAMS_DIR + "/signal_state_probe > " + name;
   const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);
   sigaction(SIGPIPE, &old_pipe, nullptr);
 
   std::ifstream in(name);
-  std::string label, mask;
-  in >> label >> mask;
+  std::string blocked_label, blocked, ignored_label, mask;
+  in >> blocked_label >> blocked >> ignored_label >> mask;
   std::remove(name);
   EXPECT_EQ(result.error, spawn_error::none);
-  ASSERT_EQ(label, "SigIgn:");
+  ASSERT_EQ(ignored_label, "ignored");
   const unsigned long long ignored = std::stoull(mask, nullptr, 16);
   EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
   EXPECT_EQ(ignored & (1ull << (SIGINT - 1)), 0u);
