@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "edit/decimal_parse.h"
@@ -250,17 +251,30 @@ TEST(DecimalToReal, TextIsBoundedByItsLength) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), 0x41400000u);  // 12
 }
 
-TEST(DecimalToReal, ZeroByteInsideTheTextIsNotPartOfTheNumber) {
-  // Short texts are read from a copy that ends in a zero byte; one inside
-  // the text must still end the number before the end of the text.
-  const std::string texts[] = {std::string("1\0", 2),  std::string("1E\0", 3),
-                               std::string("2.\0", 3), std::string("-\0", 2),
-                               std::string("\0", 1),   std::string("12345\0", 6)};
-  for (const std::string& text : texts) {
-    EXPECT_EQ(test_reference::convert_unterminated(text).error, error_number::invalid_real)
-        << text.size() << " characters";
-  }
+struct zero_byte_case {
+  const char* name;
+  std::string text;
+};
+
+class ZeroByteInsideTheText : public testing::TestWithParam<zero_byte_case> {};
+
+// Short texts are read from a copy that ends in a zero byte; one inside the
+// text must still end the number before the end of the text.
+TEST_P(ZeroByteInsideTheText, IsNotPartOfTheNumber) {
+  const std::string& text = GetParam().text;
+  EXPECT_EQ(test_reference::convert_unterminated(text).error, error_number::invalid_real)
+      << text.size() << " characters";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalToReal, ZeroByteInsideTheText,
+    testing::Values(zero_byte_case{"AfterDigit", std::string("1\0", 2)},
+                    zero_byte_case{"AfterExponentLetter", std::string("1E\0", 3)},
+                    zero_byte_case{"AfterPoint", std::string("2.\0", 3)},
+                    zero_byte_case{"AfterSign", std::string("-\0", 2)},
+                    zero_byte_case{"Alone", std::string("\0", 1)},
+                    zero_byte_case{"AfterFiveDigits", std::string("12345\0", 6)}),
+    test_support::row_name());
 
 // Texts of up to fifteen characters and longer ones are read apart; the
 // long reading values eight digits at once.
@@ -290,26 +304,37 @@ INSTANTIATE_TEST_SUITE_P(TextsAroundSixteenCharacters, StoredPattern,
                          testing::ValuesIn(texts_around_sixteen_characters),
                          test_support::text_row_name());
 
-TEST(DecimalToReal, ResultDoesNotDependOnTheRoundingMode) {
-  // Texts whose binary32 value is inexact: a conversion that used the
-  // floating-point unit would round them differently in another mode.
-  const char* const texts[] = {
-      "0.1", "2.5E-3", "-1.1", "3.14159", "1e-40", "16777217.5", "123456789012345678901"};
-  std::vector<std::uint32_t> nearest;
-  for (const char* t : texts) {
-    nearest.push_back(std::bit_cast<std::uint32_t>(
-        edit::decimal_to_real(t, std::char_traits<char>::length(t)).value));
-  }
-  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(std::fesetround(mode), 0);
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-      const edit::real_conversion r =
-          edit::decimal_to_real(texts[i], std::char_traits<char>::length(texts[i]));
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), nearest[i]) << texts[i] << " mode " << mode;
-    }
-    std::fesetround(FE_TONEAREST);
-  }
+struct mode_case {
+  const char* name;
+  int mode;
+};
+
+class RoundingModeIgnored : public testing::TestWithParam<std::tuple<const char*, mode_case>> {};
+
+// Texts whose binary32 value is inexact: a conversion that used the
+// floating-point unit would round them differently in another mode.
+TEST_P(RoundingModeIgnored, SamePatternAsToNearest) {
+  const auto& [text, mode] = GetParam();
+  const std::size_t length = std::char_traits<char>::length(text);
+  const std::uint32_t nearest =
+      std::bit_cast<std::uint32_t>(edit::decimal_to_real(text, length).value);
+  ASSERT_EQ(std::fesetround(mode.mode), 0);
+  const edit::real_conversion r = edit::decimal_to_real(text, length);
+  std::fesetround(FE_TONEAREST);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), nearest);
 }
+
+INSTANTIATE_TEST_SUITE_P(DecimalToReal, RoundingModeIgnored,
+                         testing::Combine(testing::Values("0.1", "2.5E-3", "-1.1", "3.14159",
+                                                          "1e-40", "16777217.5",
+                                                          "123456789012345678901"),
+                                          testing::Values(mode_case{"Upward", FE_UPWARD},
+                                                          mode_case{"Downward", FE_DOWNWARD},
+                                                          mode_case{"TowardZero", FE_TOWARDZERO})),
+                         [](const testing::TestParamInfo<std::tuple<const char*, mode_case>>& row) {
+                           return test_support::spelt_name(std::get<0>(row.param)) + "_" +
+                                  std::get<1>(row.param).name;
+                         });
 
 TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
   // Formatted input: the scale factor applies without an exponent, the
