@@ -16,8 +16,10 @@ data="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "$runner" ]; then
   # The Linux program takes its interpreter from COMSPEC when it is set.
   unset COMSPEC
-  # ALAN_TEST_WRAPPER, when set, is a command the program runs under (a
-  # memory checker), as in the process harness.
+  # As in the process harness: ALAN_TEST_PROGRAM, when set, is run in place
+  # of the built program (another build of it), and ALAN_TEST_WRAPPER is a
+  # command the program runs under (a memory checker).
+  program=${ALAN_TEST_PROGRAM:-$program}
   run() { ${ALAN_TEST_WRAPPER:-} "$@"; }
 else
   run() { "$runner" "$@"; }
