@@ -1,9 +1,11 @@
-// Arbitrary bytes as one value text. Every text must give a stored value or
-// exactly one of the errors 6102, 6103 and 6104, leave the text unchanged,
-// and agree with the exact reference (texts longer than 400 bytes are
-// checked for the outcome only: the reference is slow on them).
+// Arbitrary bytes as one value text, of any length. Every text must give a
+// stored value or exactly one of the errors 6102, 6103 and 6104, leave the
+// text unchanged, and agree with the exact reference in both the error and
+// the stored bits. A failure names the text, the expected and the actual
+// outcome.
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,21 +15,64 @@
 #include "edit/decimal_to_real.h"
 #include "tests/edit/decimal_reference.h"
 
+namespace {
+
+std::string outcome_text(int error, std::uint32_t bits) {
+  char buffer[32];
+  if (error != 0) {
+    std::snprintf(buffer, sizeof buffer, "error %d", error);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "bits %08x", bits);
+  }
+  return buffer;
+}
+
+// The text with every byte outside printable ASCII as \xHH.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f && c != '\\') {
+      out += c;
+    } else {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", u);
+      out += buffer;
+    }
+  }
+  return out;
+}
+
+[[noreturn]] void fail(const char* what, std::string_view text, const std::string& expected,
+                       const std::string& actual) {
+  std::fprintf(stderr,
+               "decimal_to_real_fuzz: %s\ntext (%zu bytes): \"%s\"\nexpected: %s\nactual:   %s\n",
+               what, text.size(), shown(text).c_str(), expected.c_str(), actual.c_str());
+  std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;  // the conversion is given at least one character
   // An exact-size heap copy, so that a read past the text is caught.
   std::vector<char> text(data, data + size);
+  const std::string_view original(reinterpret_cast<const char*>(data), size);
   const edit::real_conversion got = edit::decimal_to_real(text.data(), text.size());
-  if (std::memcmp(text.data(), data, size) != 0) std::abort();
+  const std::string actual = outcome_text(got.error, std::bit_cast<std::uint32_t>(got.value));
+  if (std::memcmp(text.data(), data, size) != 0) {
+    fail("the text was changed", original, "unchanged", shown({text.data(), text.size()}));
+  }
   if (got.error != 0 && got.error != error_number::real_indefinite &&
       got.error != error_number::invalid_real && got.error != error_number::real_overflow) {
-    std::abort();
+    fail("an error outside 6102, 6103, 6104", original, "one of them", actual);
   }
-  if (size <= 400) {
-    const test_reference::conversion_outcome want =
-        test_reference::reference_decimal_to_real(std::string_view(text.data(), text.size()));
-    if (got.error != want.error) std::abort();
-    if (got.error == 0 && std::bit_cast<std::uint32_t>(got.value) != want.bits) std::abort();
+  const test_reference::conversion_outcome want =
+      test_reference::reference_decimal_to_real(original);
+  const std::string expected = outcome_text(want.error, want.bits);
+  if (got.error != want.error ||
+      (got.error == 0 && std::bit_cast<std::uint32_t>(got.value) != want.bits)) {
+    fail("not the reference's outcome", original, expected, actual);
   }
   return 0;
 }
