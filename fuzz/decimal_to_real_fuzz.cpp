@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "edit/decimal_to_real.h"
+#include "fuzz/support/shown_text.h"
 #include "tests/edit/decimal_reference.h"
 
 namespace {
+
+using fuzz_support::shown;
 
 std::string outcome_text(int error, std::uint32_t bits) {
   char buffer[32];
@@ -28,21 +31,6 @@ std::string outcome_text(int error, std::uint32_t bits) {
 }
 
 // The text with every byte outside printable ASCII as \xHH.
-std::string shown(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f && c != '\\') {
-      out += c;
-    } else {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\x%02x", u);
-      out += buffer;
-    }
-  }
-  return out;
-}
-
 [[noreturn]] void fail(const char* what, std::string_view text, const std::string& expected,
                        const std::string& actual) {
   std::fprintf(stderr,
