@@ -23,6 +23,7 @@
 
 #include "app/dialogue.h"
 #include "fuzz/support/command_reference.h"
+#include "fuzz/support/keyboard_reference.h"
 #include "fuzz/support/scripted_os.h"
 #include "fuzz/support/shown_text.h"
 #include "tests/edit/float_edit_reference.h"
@@ -181,8 +182,11 @@ reading_end find_reading_end(const std::vector<script::step>& steps, bool termin
 
 class expected_run {
  public:
-  expected_run(const script& s, const statements& st, std::size_t steps_taken)
-      : s_(s), st_(st), steps_taken_(steps_taken) {
+  // `reads`: standard input as the list-input reference reads it (at a raw
+  // terminal the lines the keys make, see keyboard_reference.h).
+  expected_run(const script& s, const std::vector<script::step>& reads, const statements& st,
+               std::size_t steps_taken)
+      : s_(s), reads_(reads), st_(st), steps_taken_(steps_taken) {
     shared_ = s.stdin_terminal && s.stdout_terminal;
   }
 
@@ -258,11 +262,20 @@ class expected_run {
     int number = st_.outcome.error;
     // A failing read met where the reference (reading it as end of input)
     // ends at end of input.
-    if (number == 6501 && steps_taken_ > 0 &&
-        s_.steps[steps_taken_ - 1].event == transfer_error::read_failed) {
-      number = 6500;
-    }
+    if (number == 6501 && failing_read_taken_last()) number = 6500;
     report(number, report_context::read);
+    return false;
+  }
+
+  // Whether the program's last read was a failing one: the step it took
+  // last, or at a raw terminal a line that was only that read.
+  bool failing_read_taken_last() const {
+    if (!s_.raw_terminal) {
+      return steps_taken_ > 0 && s_.steps[steps_taken_ - 1].event == transfer_error::read_failed;
+    }
+    for (const fuzz_support::delivery& d : fuzz_support::raw_terminal_deliveries(s_.steps)) {
+      if (d.event == transfer_error::read_failed && d.steps_after == steps_taken_) return true;
+    }
     return false;
   }
 
@@ -271,13 +284,15 @@ class expected_run {
   bool pause() {
     if (owed_ && !emit("\r\n", report_context::write, true)) return false;
     if (!emit(transcript::message + "\r\n", report_context::write, true)) return false;
-    const reading_end end = find_reading_end(s_.steps, s_.stdin_terminal);
+    const reading_end end = find_reading_end(reads_, s_.stdin_terminal);
     if (!end.known) {
       unknown = true;
       return false;
     }
     std::string reply;
-    if (s_.stdin_terminal) {
+    if (s_.raw_terminal) {
+      reply = raw_terminal_reply(end.step);
+    } else if (s_.stdin_terminal) {
       reply = terminal_reply(end.step);
     } else if (!redirected_reply(end, reply)) {
       return false;
@@ -301,6 +316,17 @@ class expected_run {
     std::size_t n = got.size();
     if (got.back() == '\n') n -= n >= 2 && got[n - 2] == '\r' ? 2u : 1u;
     return got.substr(0, n < 126 ? n : 126);
+  }
+
+  // With line input off: the line after those the statements read, of up to
+  // 128 bytes, its line end taken off, at most 126 characters kept.
+  std::string raw_terminal_reply(std::size_t lines_read) const {
+    fuzz_support::keyboard keys(s_.steps);
+    for (std::size_t i = 0; i < lines_read; ++i) keys.read_line(132);
+    const fuzz_support::keyboard::line l = keys.read_line(128);
+    if (l.count <= 0) return "";
+    const std::size_t n = l.bytes.size() - static_cast<std::size_t>(l.line_end);
+    return l.bytes.substr(0, n < 126 ? n : 126);
   }
 
   // Redirected: the rest of the record buffer, then refills, up to CR or LF
@@ -359,6 +385,7 @@ class expected_run {
   }
 
   const script& s_;
+  const std::vector<script::step>& reads_;
   const statements& st_;
   std::size_t steps_taken_;
   bool shared_ = false;
@@ -383,8 +410,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz_support::scripted_os os(s);
   const int status = test_support::run_process(os, app::alan_hesabi);
 
-  const statements st = read_statements(reads_of(s.steps), s.stdin_terminal);
-  expected_run expected(s, st, os.steps_taken());
+  std::vector<script::step> reads = s.steps;
+  if (s.raw_terminal) {
+    reads.clear();
+    for (const fuzz_support::delivery& d : fuzz_support::raw_terminal_deliveries(s.steps)) {
+      reads.push_back({d.bytes, d.event});
+    }
+  }
+  const statements st = read_statements(reads_of(reads), s.stdin_terminal);
+  expected_run expected(s, reads, st, os.steps_taken());
   expected.run();
   if (expected.unknown) return 0;
 

@@ -33,14 +33,16 @@ const transfer_error write_failures[] = {transfer_error::none, transfer_error::n
 
 // Header: byte 0 flags (bit 0 standard input a terminal, bit 1 standard
 // output one, bit 2 COMSPEC set, bit 3 the Windows family, bit 4 the old
-// consumer family's bit of the platform word, bits 6-7 the COMSPEC value);
+// consumer family's bit of the platform word, bit 5 line input off at the
+// terminal, bits 6-7 the COMSPEC value);
 // byte 1 the files that exist; byte 2 the marker; byte 3 the failing write
 // (bits 0-4 its index, bits 5-7 the failure); byte 4 the errors of the first
 // four spawns, two bits each. The marker followed by a byte c: c % 4 is 0 to
 // end the read there, 1 for a read at end of input, 2 for a failing read, 3
-// for the marker byte itself. At a terminal each line (through its LF) is
-// one read, and Ctrl-D ends a read without one (at the start of a line it is
-// a read at end of input).
+// for the marker byte itself. At a terminal with line input on each line
+// (through its LF) is one read, and Ctrl-D ends a read without one (at the
+// start of a line it is a read at end of input); with it off the program
+// reads key by key and the reads are cut only by the marker.
 script parse_script(std::string_view input) {
   std::uint8_t header[5] = {};
   for (std::size_t i = 0; i < 5 && i < input.size(); ++i) {
@@ -50,6 +52,7 @@ script parse_script(std::string_view input) {
 
   script s;
   s.stdin_terminal = (header[0] & 1) != 0;
+  s.raw_terminal = s.stdin_terminal && (header[0] & 32) != 0;
   s.stdout_terminal = (header[0] & 2) != 0;
   s.comspec_set = (header[0] & 4) != 0;
   s.comspec = comspec_values[header[0] >> 6];
@@ -74,6 +77,7 @@ script parse_script(std::string_view input) {
     if (!bytes.empty()) s.steps.push_back({bytes, transfer_error::none});
     bytes.clear();
   };
+  const bool lines = s.stdin_terminal && !s.raw_terminal;
   for (std::size_t i = 0; i < input.size(); ++i) {
     const char c = input[i];
     if (c == marker && i + 1 < input.size()) {
@@ -87,13 +91,13 @@ script parse_script(std::string_view input) {
       }
       continue;
     }
-    if (s.stdin_terminal && c == '\x04') {
+    if (lines && c == '\x04') {
       if (bytes.empty()) s.steps.push_back({"", transfer_error::end_of_input});
       end_read();
       continue;
     }
     bytes += c;
-    if (s.stdin_terminal && c == '\n') end_read();
+    if (lines && c == '\n') end_read();
   }
   end_read();
   return s;
@@ -104,6 +108,11 @@ scripted_os::scripted_os(const script& s) {
                               : platform::descriptor_kind::file;
   kinds[1] = s.stdout_terminal ? platform::descriptor_kind::character_device
                                : platform::descriptor_kind::file;
+  if (s.raw_terminal) {
+    terminal_hook = [](int descriptor) {
+      return descriptor == 0 ? platform::terminal_input::keys : platform::terminal_input::lines;
+    };
+  }
   commands = s.family;
   version_info = s.version_info;
   environment["PATH"] = s.path;

@@ -20,7 +20,8 @@ namespace fuzz_support {
 
 // What the header chose, in the terms the references need.
 struct script {
-  bool stdin_terminal = false;   // descriptor 0 a character device (line input on)
+  bool stdin_terminal = false;   // descriptor 0 a character device
+  bool raw_terminal = false;     // ... with line input off: keys come one at a time
   bool stdout_terminal = false;  // descriptor 1 a character device
   bool comspec_set = false;
   std::string comspec;
