@@ -24,6 +24,7 @@
 #include "app/dialogue.h"
 #include "fuzz/support/command_reference.h"
 #include "fuzz/support/keyboard_reference.h"
+#include "fuzz/support/pipe_reference.h"
 #include "fuzz/support/scripted_os.h"
 #include "fuzz/support/shown_text.h"
 #include "tests/edit/float_edit_reference.h"
@@ -178,6 +179,12 @@ reading_end find_reading_end(const std::vector<script::step>& steps, bool termin
   return end;
 }
 
+// What each refill gets at a raw terminal or from a pipe.
+std::vector<fuzz_support::delivery> deliveries(const script& s) {
+  return s.raw_terminal ? fuzz_support::raw_terminal_deliveries(s.steps)
+                        : fuzz_support::pipe_deliveries(s.steps);
+}
+
 // ---- Everything the program writes, write by write.
 
 class expected_run {
@@ -268,12 +275,12 @@ class expected_run {
   }
 
   // Whether the program's last read was a failing one: the step it took
-  // last, or at a raw terminal a line that was only that read.
+  // last, or at a raw terminal or a pipe a line that was only that read.
   bool failing_read_taken_last() const {
-    if (!s_.raw_terminal) {
+    if (!s_.raw_terminal && !s_.stdin_pipe) {
       return steps_taken_ > 0 && s_.steps[steps_taken_ - 1].event == transfer_error::read_failed;
     }
-    for (const fuzz_support::delivery& d : fuzz_support::raw_terminal_deliveries(s_.steps)) {
+    for (const fuzz_support::delivery& d : deliveries(s_)) {
       if (d.event == transfer_error::read_failed && d.steps_after == steps_taken_) return true;
     }
     return false;
@@ -329,13 +336,13 @@ class expected_run {
     return l.bytes.substr(0, n < 126 ? n : 126);
   }
 
-  // Redirected: the rest of the record buffer, then refills, up to CR or LF
-  // (after a CR one more character is taken); 127 characters kept. A refill
+  // Redirected (a file, or a pipe's lines, one per read): the rest of the record buffer, then
+  // refills, up to CR or LF (after a CR one more character is taken); 127 characters kept. A refill
   // at end of input or a failing read ends the run with the report of the
   // last statement's context.
   bool redirected_reply(const reading_end& end, std::string& reply) {
     std::size_t step = end.step;
-    const std::string& b = s_.steps[step].bytes;
+    const std::string& b = reads_[step].bytes;
     const std::size_t chunk_start = (end.offset - 1) / 132 * 132;
     const std::string chunk = b.substr(chunk_start, 132);
     std::string buffer = chunk.substr(end.offset - chunk_start);
@@ -346,19 +353,19 @@ class expected_run {
     const auto next_char = [&](char& c) {
       if (at == buffer.size()) {
         // Refill: the next read of the script.
-        if (next_offset >= s_.steps[step].bytes.size()) {
+        if (next_offset >= reads_[step].bytes.size()) {
           ++step;
           next_offset = 0;
         }
-        if (step >= s_.steps.size() || s_.steps[step].event == transfer_error::end_of_input) {
+        if (step >= reads_.size() || reads_[step].event == transfer_error::end_of_input) {
           report(6501, report_context::write);
           return false;
         }
-        if (s_.steps[step].event == transfer_error::read_failed) {
+        if (reads_[step].event == transfer_error::read_failed) {
           report(6500, report_context::write);
           return false;
         }
-        buffer = s_.steps[step].bytes.substr(next_offset, 132);
+        buffer = reads_[step].bytes.substr(next_offset, 132);
         next_offset += buffer.size();
         const std::size_t n = buffer.size();
         if (n < 132 && buffer.back() != '\n') buffer += '\n';
@@ -411,11 +418,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = test_support::run_process(os, app::alan_hesabi);
 
   std::vector<script::step> reads = s.steps;
-  if (s.raw_terminal) {
+  if (s.raw_terminal || s.stdin_pipe) {
     reads.clear();
-    for (const fuzz_support::delivery& d : fuzz_support::raw_terminal_deliveries(s.steps)) {
-      reads.push_back({d.bytes, d.event});
-    }
+    for (const fuzz_support::delivery& d : deliveries(s)) reads.push_back({d.bytes, d.event});
   }
   const statements st = read_statements(reads_of(reads), s.stdin_terminal);
   expected_run expected(s, reads, st, os.steps_taken());

@@ -34,7 +34,8 @@ const transfer_error write_failures[] = {transfer_error::none, transfer_error::n
 // Header: byte 0 flags (bit 0 standard input a terminal, bit 1 standard
 // output one, bit 2 COMSPEC set, bit 3 the Windows family, bit 4 the old
 // consumer family's bit of the platform word, bit 5 line input off at the
-// terminal, bits 6-7 the COMSPEC value);
+// terminal or, without one, standard input a pipe, bits 6-7 the COMSPEC
+// value);
 // byte 1 the files that exist; byte 2 the marker; byte 3 the failing write
 // (bits 0-4 its index, bits 5-7 the failure); byte 4 the errors of the first
 // four spawns, two bits each. The marker followed by a byte c: c % 4 is 0 to
@@ -53,6 +54,7 @@ script parse_script(std::string_view input) {
   script s;
   s.stdin_terminal = (header[0] & 1) != 0;
   s.raw_terminal = s.stdin_terminal && (header[0] & 32) != 0;
+  s.stdin_pipe = !s.stdin_terminal && (header[0] & 32) != 0;
   s.stdout_terminal = (header[0] & 2) != 0;
   s.comspec_set = (header[0] & 4) != 0;
   s.comspec = comspec_values[header[0] >> 6];
@@ -105,6 +107,7 @@ script parse_script(std::string_view input) {
 
 scripted_os::scripted_os(const script& s) {
   kinds[0] = s.stdin_terminal ? platform::descriptor_kind::character_device
+             : s.stdin_pipe   ? platform::descriptor_kind::pipe
                               : platform::descriptor_kind::file;
   kinds[1] = s.stdout_terminal ? platform::descriptor_kind::character_device
                                : platform::descriptor_kind::file;

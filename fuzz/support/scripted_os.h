@@ -22,6 +22,7 @@ namespace fuzz_support {
 struct script {
   bool stdin_terminal = false;   // descriptor 0 a character device
   bool raw_terminal = false;     // ... with line input off: keys come one at a time
+  bool stdin_pipe = false;       // descriptor 0 a pipe (else, when no terminal, a file)
   bool stdout_terminal = false;  // descriptor 1 a character device
   bool comspec_set = false;
   std::string comspec;
