@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` of a build folder ($1) into a scratch prefix puts each
-# file where the README says, and the installed program runs the dialogue.
+# `cmake --install` of a build folder ($1), built first, into a scratch prefix
+# puts each file where the README says, and the installed program runs the
+# dialogue.
 #
 #   install_test.sh BUILD_DIR STATIC   (STATIC: ON when the program is linked statically)
 set -euo pipefail
@@ -8,6 +9,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$1 static=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+# Built first, as cpack does, so that the files installed are the tree's.
+cmake --build "$build_dir" >/dev/null
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 test -x "$prefix/bin/alan_hesabi"
