@@ -1,7 +1,6 @@
 // The program's command line: the answers to --help and --version.
 #include "app/command_line.h"
 
-#include <cstddef>
 #include <string_view>
 
 namespace app {
@@ -42,13 +41,13 @@ int answer_command_line(platform::os_interface& os, command_line_request request
   // As for the dialogue: a reader that has gone fails the write (status 1)
   // instead of ending the process by a signal.
   os.prepare_process();
-  std::string_view rest = request == command_line_request::show_help ? help : version;
-  while (!rest.empty()) {
-    const platform::transfer_result r = os.write(1, rest.data(), rest.size());
-    if (r.error != platform::transfer_error::none || r.count <= 0) return 1;
-    rest.remove_prefix(static_cast<std::size_t>(r.count));
-  }
-  return 0;
+  const std::string_view text = request == command_line_request::show_help ? help : version;
+  // The platform moves every byte or fails, so the text is one write; a
+  // count short of the text is a failure all the same.
+  const platform::transfer_result r = os.write(1, text.data(), text.size());
+  const bool whole =
+      r.error == platform::transfer_error::none && r.count == static_cast<long>(text.size());
+  return whole ? 0 : 1;
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "edit/input_syntax.h"
 #include "edit/wide_arithmetic.h"
 
 namespace edit {
@@ -54,7 +55,7 @@ struct parsed_decimal {
 // the out-of-line parts and stays in registers.
 inline constexpr std::size_t short_text_length = 16;
 inline bool is_short_text(const char* text, std::size_t length) {
-  return (length < short_text_length) && (static_cast<unsigned char>(*text) > ' ');
+  return (length < short_text_length) && is_above_blank(static_cast<unsigned char>(*text));
 }
 [[gnu::always_inline]] inline parsed_decimal parse_short_decimal(const char* text,
                                                                  std::size_t length,
@@ -69,9 +70,6 @@ inline bool is_digit(char c) {
 }
 inline bool is_exponent_letter(char c) {
   return (c | 0x20) == 'e' || (c | 0x20) == 'd';
-}
-inline bool is_skipped_space(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // Eight characters at once, the first in the lowest byte.
@@ -147,7 +145,7 @@ template <bool short_text>
 // Blanks, tabs, carriage returns and line feeds from p (which a
 // list-directed value never holds): where they end.
 [[gnu::noinline]] inline const char* skip_spaces(const char* p, const char* end) {
-  while (p < end && is_skipped_space(*p)) ++p;
+  while (p < end && is_blank_or_record_end(static_cast<unsigned char>(*p))) ++p;
   return p;
 }
 
@@ -215,7 +213,7 @@ template <bool short_text>
   const char* p = text;
   const char* const end = text + length;
   if constexpr (!short_text) {
-    if (p == end || static_cast<unsigned char>(*p) <= ' ') [[unlikely]] {
+    if (p == end || !is_above_blank(static_cast<unsigned char>(*p))) [[unlikely]] {
       p = skip_spaces(p, end);
       if (p == end) {
         result.no_digits = true;

@@ -4,17 +4,20 @@
 namespace platform {
 
 namespace {
-os_interface* current_os = nullptr;
+// The current platform, process-global: the native implementation until
+// use_os installs another. Start-up (rt::process_entry) installs the one it
+// is given; tests install their fake for the run.
+os_interface* current_platform = nullptr;
 }  // namespace
 
 os_interface& os() {
-  if (current_os == nullptr) current_os = &native_os();
-  return *current_os;
+  if (current_platform == nullptr) current_platform = &native_os();
+  return *current_platform;
 }
 
 os_interface& use_os(os_interface& replacement) {
   os_interface& previous = os();
-  current_os = &replacement;
+  current_platform = &replacement;
   return previous;
 }
 

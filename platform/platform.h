@@ -63,6 +63,9 @@ class os_interface {
 
   // One-time process preparation before anything else runs (on POSIX:
   // SIGPIPE is ignored, so a pipe whose reader has gone fails the write).
+  // The implementation's own state is set as a new process has it, so that
+  // a run in the same process keeps nothing of an earlier one (on Linux:
+  // the read-ahead of read_line_part on pipes).
   virtual void prepare_process() = 0;
 
   // Bytes pass unchanged. A read returns what one read of the descriptor

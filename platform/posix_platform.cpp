@@ -94,6 +94,9 @@ class posix_interface final : public os_interface {
     // A write to a pipe whose reader has gone must fail with EPIPE (and be
     // ignored by the transport) instead of ending the process.
     ::signal(SIGPIPE, SIG_IGN);
+#if defined(__linux__)
+    forget_read_ahead();
+#endif
   }
 
   transfer_result read(int descriptor, void* buffer, std::size_t count) override {
@@ -207,73 +210,90 @@ class posix_interface final : public os_interface {
   }
 
 #if defined(__linux__)
-  // A pipe's bytes are copied by tee(2) into a pipe of the process's own,
-  // without being taken; from that copy the line end is found, and as much as
-  // belongs to the line is taken. The copy is kept: while it holds the next
-  // line end, the next line is taken without a new copy. The bytes taken are
-  // compared with it, and it is dropped when they differ (another reader took
-  // some). count -2 with read_failed: tee cannot be used here (no pipe of its
-  // own can be made, or tee refuses the descriptor), and the caller reads a
-  // byte instead.
-  transfer_result read_pipe_line_part(int descriptor, const struct stat& st, void* buffer,
-                                      std::size_t count) {
-    // Static storage that stays zero, and so untouched, until a pipe is read.
-    static known_bytes known;
-    if (!known.in_use || known.descriptor != descriptor || known.device != st.st_dev ||
-        known.inode != st.st_ino) {
-      known.in_use = true;
-      known.descriptor = descriptor;
-      known.device = st.st_dev;
-      known.inode = st.st_ino;
-      known.start = known.end = 0;
-    }
-    const std::size_t asked = count < sizeof known.bytes ? count : sizeof known.bytes;
-    if (std::memchr(known.bytes + known.start, '\n', std::min(known.end - known.start, asked)) ==
-        nullptr) {
-      const transfer_result copied = copy_pipe_bytes(descriptor, known);
-      if (copied.count <= 0) return copied;
-    }
-    const char* next = known.bytes + known.start;
-    const std::size_t n = through_first_lf(next, std::min(known.end - known.start, asked));
-    const transfer_result got = read(descriptor, buffer, n);
-    const std::size_t taken = got.count > 0 ? static_cast<std::size_t>(got.count) : 0;
-    if (taken > 0 && std::memcmp(buffer, next, taken) == 0) {
-      known.start += taken;
-    } else {
-      known.start = known.end = 0;
-    }
-    return got;
-  }
-
-  // What is known of a pipe's next bytes: bytes[start, end) is a copy of
-  // them, not yet taken.
-  struct known_bytes {
-    bool in_use = false;
+  // What the line reading of pipes keeps between calls: the platform's own
+  // process-global state. A pipe's next bytes are copied by tee(2) into a
+  // pipe of the process's own and read from there into `bytes`, without
+  // being taken; bytes[start, end) is that copy, not yet taken.
+  struct pipe_read_ahead {
+    bool in_use = false;  // a copy is kept, of the pipe below
     int descriptor = 0;
     dev_t device = 0;
     ino_t inode = 0;
     std::size_t start = 0;
     std::size_t end = 0;
-    char bytes[4096] = {};
+    int copy_pipe[2] = {-1, -1};  // the process's own pipe, made at the first copy
+    bool copy_refused = false;    // it could not be made: lines are read a byte at a time
+    char bytes[4096];             // only [start, end) is read, after it is copied
   };
+  pipe_read_ahead read_ahead_;
 
-  // Copies the pipe's first bytes into `known`, afresh; the count copied,
-  // 0 at the end of input.
-  transfer_result copy_pipe_bytes(int descriptor, known_bytes& known) {
+  // The read-ahead as a new process has it (start-up): no copy kept, the copy
+  // pipe closed, tee to be tried again.
+  void forget_read_ahead() {
+    pipe_read_ahead& ahead = read_ahead_;
+    for (int& end : ahead.copy_pipe) {
+      if (end >= 0) ::close(end);
+      end = -1;
+    }
+    ahead.copy_refused = false;
+    ahead.in_use = false;
+    ahead.start = ahead.end = 0;
+  }
+
+  // From the copy the line end is found, and as much as belongs to the line
+  // is taken. The copy is kept: while it holds the next line end, the next
+  // line is taken without a new copy. The bytes taken are compared with it,
+  // and it is dropped when they differ (another reader took some). count -2
+  // with read_failed: tee cannot be used here (no pipe of its own can be
+  // made, or tee refuses the descriptor), and the caller reads a byte
+  // instead.
+  transfer_result read_pipe_line_part(int descriptor, const struct stat& st, void* buffer,
+                                      std::size_t count) {
+    pipe_read_ahead& ahead = read_ahead_;
+    if (!ahead.in_use || ahead.descriptor != descriptor || ahead.device != st.st_dev ||
+        ahead.inode != st.st_ino) {
+      ahead.in_use = true;
+      ahead.descriptor = descriptor;
+      ahead.device = st.st_dev;
+      ahead.inode = st.st_ino;
+      ahead.start = ahead.end = 0;
+    }
+    const std::size_t asked = count < sizeof ahead.bytes ? count : sizeof ahead.bytes;
+    if (std::memchr(ahead.bytes + ahead.start, '\n', std::min(ahead.end - ahead.start, asked)) ==
+        nullptr) {
+      const transfer_result copied = copy_pipe_bytes(descriptor);
+      if (copied.count <= 0) return copied;
+    }
+    const char* next = ahead.bytes + ahead.start;
+    const std::size_t n = through_first_lf(next, std::min(ahead.end - ahead.start, asked));
+    const transfer_result got = read(descriptor, buffer, n);
+    const std::size_t taken = got.count > 0 ? static_cast<std::size_t>(got.count) : 0;
+    if (taken > 0 && std::memcmp(buffer, next, taken) == 0) {
+      ahead.start += taken;
+    } else {
+      ahead.start = ahead.end = 0;
+    }
+    return got;
+  }
+
+  // Copies the pipe's first bytes into the read-ahead, afresh; the count
+  // copied, 0 at the end of input.
+  transfer_result copy_pipe_bytes(int descriptor) {
     const transfer_result cannot{-2, transfer_error::read_failed};
-    known.start = known.end = 0;
-    if (copy_pipe_[0] < 0) {
-      if (copy_refused_ || ::pipe2(copy_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        copy_refused_ = true;
+    pipe_read_ahead& ahead = read_ahead_;
+    ahead.start = ahead.end = 0;
+    if (ahead.copy_pipe[0] < 0) {
+      if (ahead.copy_refused || ::pipe2(ahead.copy_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ahead.copy_refused = true;
         return cannot;
       }
     }
     for (;;) {
-      const ssize_t n = ::tee(descriptor, copy_pipe_[1], sizeof known.bytes, 0);
+      const ssize_t n = ::tee(descriptor, ahead.copy_pipe[1], sizeof ahead.bytes, 0);
       if (n > 0) {
-        const ssize_t copied = ::read(copy_pipe_[0], known.bytes, static_cast<std::size_t>(n));
+        const ssize_t copied = ::read(ahead.copy_pipe[0], ahead.bytes, static_cast<std::size_t>(n));
         if (copied != n) return cannot;
-        known.end = static_cast<std::size_t>(n);
+        ahead.end = static_cast<std::size_t>(n);
         return {static_cast<long>(n), transfer_error::none};
       }
       if (n == 0) return {0, transfer_error::end_of_input};
@@ -283,9 +303,6 @@ class posix_interface final : public os_interface {
       return cannot;
     }
   }
-
-  int copy_pipe_[2] = {-1, -1};
-  bool copy_refused_ = false;
 #endif
 };
 

@@ -1,11 +1,18 @@
 // Starting a child process on POSIX and waiting for it, the way system()
-// does, with posix_spawn: SIGINT and SIGQUIT ignored and SIGCHLD blocked in
-// the parent while it waits, SIGCHLD at its default so that the wait takes the
-// child's status, the child started with the parent's signal mask and those
-// signals (and SIGPIPE) back at their defaults.
+// does: SIGINT and SIGQUIT ignored and SIGCHLD blocked in the parent while it
+// waits, SIGCHLD at its default so that the wait takes the child's status, the
+// child started with the parent's signal mask and those signals (and SIGPIPE)
+// back at their defaults.
+//
+// The child is made with vfork: it borrows the parent's memory until it
+// executes the program, so a failed exec is reported through a variable of
+// the parent's, and no descriptor is needed (a pipe for the report would fail
+// under a low open-file limit, and the command would not run). While the
+// child borrows the memory, the parent is suspended and every signal is
+// blocked; the child sets its dispositions and mask, then only executes or
+// ends.
 #include "platform/posix_spawn.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -33,15 +40,50 @@ spawn_error classify(int error_number) {
 }
 
 // The reasons exec would give for a file that cannot be executed, asked of the
-// file system before any child exists. posix_spawn reports them as well, but
-// not where the spawned child is run as a copy of the process (as a memory
-// checker does), whose failed exec then looks like a program that ran.
+// file system before any child exists. The child reports them as well, but
+// not where vfork is carried out as fork (as a memory checker does): the
+// child's report then stays in its own copy of the memory, and a failed exec
+// looks like a program that ran.
 spawn_error check_program_file(const char* program) {
   struct stat st;
   if (stat(program, &st) != 0) return classify(errno);
   if (S_ISDIR(st.st_mode)) return spawn_error::access_denied;
   if (access(program, X_OK) != 0) return classify(errno);
   return spawn_error::none;
+}
+
+// The highest signal number the dispositions are reset for (Linux has 64).
+constexpr int last_signal = 64;
+
+// In the child, on the parent's memory: every caught signal back to its
+// default (a handler must not run on the borrowed stack, and exec would reset
+// it anyway), the signals in `defaults` too, then the mask `mask`, then the
+// program. Only system calls are made; a failed exec leaves its error number
+// in `exec_error` for the parent.
+[[noreturn]] void become_program(const char* program, const char* const argv[],
+                                 const sigset_t& defaults, const sigset_t& mask,
+                                 volatile int& exec_error) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int signal_number = 1; signal_number <= last_signal; ++signal_number) {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) != 0) continue;
+    const bool caught = current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+    if (caught || sigismember(&defaults, signal_number) == 1) {
+      sigaction(signal_number, &default_action, nullptr);
+    }
+  }
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  execve(program, const_cast<char* const*>(argv), environ);
+  exec_error = errno;
+  _exit(127);
+}
+
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);  // as a shell reports it
+  return 0;
 }
 
 }  // namespace
@@ -84,19 +126,26 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
   const spawn_error unusable = check_program_file(program);
   if (unusable != spawn_error::none) {
     result.error = unusable;
-  } else if (posix_spawnattr_t attributes; posix_spawnattr_init(&attributes) == 0) {
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &old_mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    // posix_spawn reports a failed exec as its result, so a missing or
-    // refused program is told apart from one that ran and failed, without
-    // a descriptor of its own.
-    pid_t child = -1;
-    const int start_error =
-        posix_spawn(&child, program, nullptr, &attributes, const_cast<char* const*>(argv), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (start_error != 0) {
-      result.error = classify(start_error);
+  } else {
+    // Every signal stays blocked from before vfork until the child has reset
+    // its handlers; the parent's mask is back as soon as vfork returns.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t waiting_mask;
+    sigprocmask(SIG_SETMASK, &all, &waiting_mask);
+    volatile int exec_error = 0;
+    const pid_t child = vfork();
+    if (child == 0) become_program(program, argv, defaults, old_mask, exec_error);
+    sigprocmask(SIG_SETMASK, &waiting_mask, nullptr);
+    if (child < 0) {
+      result.error = classify(errno);
+    } else if (exec_error != 0) {
+      // The child has ended without running the program; its status is
+      // taken so that it leaves no zombie.
+      result.error = classify(exec_error);
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
     } else {
       // The program has started: whatever the wait finds, it ran, and it is
       // never started again.
@@ -106,15 +155,7 @@ spawn_result posix_spawn_and_wait(const char* program, const char* const argv[])
       do {
         waited = waitpid(child, &status, 0);
       } while (waited < 0 && errno == EINTR);
-      if (waited == child) {
-        if (WIFEXITED(status)) {
-          result.exit_code = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-          result.exit_code = 128 + WTERMSIG(status);  // as a shell reports it
-        } else {
-          result.exit_code = 0;
-        }
-      }
+      if (waited == child) result.exit_code = exit_code_of(status);
     }
   }
 

@@ -14,6 +14,8 @@ namespace platform {
 // it has started the result is never a failure (exit code -1 when its status
 // could not be taken). The child starts with the parent's signal mask, SIGINT
 // and SIGQUIT as the parent had them, and SIGPIPE and SIGCHLD at default.
+// Starting the child opens no descriptor, so it works under any open-file
+// limit.
 spawn_result posix_spawn_and_wait(const char* program, const char* const argv[]);
 
 }  // namespace platform

@@ -13,7 +13,8 @@ inline constexpr int context_none = 16;  // outside any statement: "\r\n- "
 // The name of the console unit, shown in the reports of statement contexts.
 inline constexpr char console_unit_name[] = "CON";
 
-// Process-global state of error reporting.
+// Process-global state of error reporting; set afresh at start-up
+// (rt::process_entry).
 struct error_state {
   int statement_context = context_none;  // set by every statement, kept after it ends
   bool exit_flag = false;                // set when exit processing has begun

@@ -53,9 +53,6 @@ int sub_code_for(std::uint32_t exception_code) {
 // (a tie that rounds to the even neighbour 2^128). Exact in double.
 constexpr double single_overflow_threshold = 0x1.ffffffp127;
 
-// The math message: the prefix and the text, at most 37 bytes.
-char math_message[64];
-
 // Where double arithmetic runs on the x87 unit (32-bit x86 without SSE2
 // math), its precision control is set to a 53-bit significand too, so that
 // every operation rounds as the double arithmetic of the other builds does.
@@ -157,12 +154,16 @@ void report_math_error(int sub_code) {
   const int number = math_error_number(sub_code);
   const char* text = math_error_text(number);
   if (text == nullptr) text = "";
-  std::memcpy(math_message, math_message_prefix, sizeof math_message_prefix - 1);
-  const std::size_t room = sizeof math_message - sizeof math_message_prefix;
+  // The message, the prefix and the text (at most 37 bytes), is composed
+  // here: the report writer is done with it before it returns, if it returns
+  // at all.
+  char message[64];
+  std::memcpy(message, math_message_prefix, sizeof math_message_prefix - 1);
+  const std::size_t room = sizeof message - sizeof math_message_prefix;
   const std::size_t length = std::min(std::strlen(text), room);
-  std::memcpy(math_message + sizeof math_message_prefix - 1, text, length);
-  math_message[sizeof math_message_prefix - 1 + length] = '\0';
-  write_error_report(number, math_message, context_math);
+  std::memcpy(message + sizeof math_message_prefix - 1, text, length);
+  message[sizeof math_message_prefix - 1 + length] = '\0';
+  write_error_report(number, message, context_math);
 }
 
 void raise_fp_exception(std::uint32_t exception_code) {

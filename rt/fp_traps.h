@@ -57,7 +57,8 @@ inline constexpr std::uint16_t cw_precision_mask = 0x0020;
 inline constexpr std::uint16_t cw_precision_control = 0x0300;  // 0x0200: 53-bit significand
 inline constexpr std::uint16_t cw_rounding_control = 0x0C00;   // 0: to nearest
 
-// Process-global floating-point state.
+// Process-global floating-point state; set afresh at start-up by
+// initialise_fp_package.
 struct fp_state {
   std::uint16_t control_word = 0x037F;  // as a process starts: all masked, 64-bit precision
   std::uint32_t pending_exception = 0;  // exception code waiting for delivery, 0 for none

@@ -7,6 +7,7 @@
 
 namespace rt {
 
+// Process-global; set afresh and recorded at start-up.
 struct process_state {
   platform::descriptor_kind kinds[3] = {platform::descriptor_kind::character_device,
                                         platform::descriptor_kind::character_device,

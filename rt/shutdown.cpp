@@ -11,26 +11,10 @@ namespace rt {
 
 namespace {
 
-// The first 32 handlers live in static storage, so registering them cannot
-// fail; beyond that the table moves to the heap and doubles when full.
-constexpr int static_handler_room = 32;
-
-struct exit_handler_table {
-  exit_handler fixed[static_handler_room] = {};
-  exit_handler* entries = fixed;
-  int capacity = static_handler_room;
-  int count = 0;
-};
-
-exit_handler_table& exit_handlers() {
-  static exit_handler_table table;
-  return table;
-}
-
 void release_grown_table(exit_handler_table& table) {
   if (table.entries != table.fixed) std::free(table.entries);
   table.entries = table.fixed;
-  table.capacity = static_handler_room;
+  table.capacity = exit_handler_table::static_room;
 }
 
 // The platform's exit does not return (the interface declares it so; a
@@ -42,14 +26,19 @@ void release_grown_table(exit_handler_table& table) {
 
 }  // namespace
 
+exit_handler_table& exit_handler_globals() {
+  static exit_handler_table table;
+  return table;
+}
+
 void create_exit_handler_table() {
-  exit_handler_table& table = exit_handlers();
+  exit_handler_table& table = exit_handler_globals();
   release_grown_table(table);
   table.count = 0;
 }
 
 bool register_exit_handler(exit_handler handler) {
-  exit_handler_table& table = exit_handlers();
+  exit_handler_table& table = exit_handler_globals();
   if (table.count == table.capacity) {
     const int grown = table.capacity * 2;
     void* room = std::malloc(sizeof(exit_handler) * static_cast<std::size_t>(grown));
@@ -68,7 +57,7 @@ bool register_exit_handler(exit_handler handler) {
 void exit_with_status(int status) {
   // Last registered first. Each handler leaves the table before it runs, so
   // an exit taken from inside a handler does not run it again.
-  exit_handler_table& table = exit_handlers();
+  exit_handler_table& table = exit_handler_globals();
   while (table.count > 0) {
     const exit_handler handler = table.entries[--table.count];
     if (handler != nullptr) handler();

@@ -11,6 +11,7 @@
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
 #include "rtio/console_unit.h"
+#include "rtio/list_scan.h"
 #include "rtio/record_transport.h"
 #include "rtio/statement_state.h"
 
@@ -48,7 +49,22 @@ unit_record* new_console_record(int descriptor) {
 
 }  // namespace
 
+void reset_console_io_state() {
+  // The unit table: records left by an earlier run in this process go.
+  for (unit_record*& slot : console_globals().slots) release(slot);
+  // The statement state, its descriptor's buffer released (the first
+  // statement allocates it).
+  statement_state& statements = statement_globals();
+  statements.descriptor.release();
+  statements = statement_state{};
+  // The scanner's state and what the reading of standard input remembers.
+  reset_list_scan();
+  input_transport_globals() = input_transport_state{};
+}
+
 void runtime_initialise() {
+  // The console I/O's state as a new process has it.
+  reset_console_io_state();
   // The internal unit's record and the first console record.
   create_console_records();
   // The floating-point control word: traps for invalid operation, zero
@@ -64,9 +80,6 @@ void runtime_initialise() {
 
 void create_console_records() {
   console_state& units = console_globals();
-  // Records left by an earlier run in the same process (a test) go first.
-  for (unit_record*& slot : units.slots) release(slot);
-  reset_input_transport();
 
   // 1. The internal unit's record: no buffer, and no statement of this
   // program uses it; it is made first all the same, so that memory running

@@ -13,7 +13,8 @@ inline constexpr int first_console_slot = 0;
 inline constexpr int console_output_slot = 1;
 inline constexpr int internal_unit_slot = 2;
 
-// Process-global state of the console I/O core.
+// Process-global state of the console I/O core: the unit table. Emptied at
+// start-up (reset_console_io_state), filled by create_console_records.
 struct console_state {
   unit_record* slots[internal_unit_slot + 1] = {};
 };

@@ -3,6 +3,7 @@
 // read only when a value needs a character.
 #include "rtio/list_read.h"
 
+#include "edit/input_syntax.h"
 #include "rt/error_report.h"
 #include "rtio/console_unit.h"
 #include "rtio/list_scan.h"
@@ -19,13 +20,7 @@ void open_list_read(statement_state& s) {
   unit_record& unit = select_console_unit(direction::input);
   s.unit = &unit;
   open_input_record(unit);
-
-  scan_state& scan = scan_globals();
-  scan.last_separator = ',';
-  scan.pending_repeats = 0;
-  scan.ended_by_record_end = false;
-  scan.scan_mode = scan_mode_kind::plain;
-  scan.value_length = 0;
+  reset_list_scan();
 }
 
 // Walks the queued entries from the cursor: returns at a "more" marker, and
@@ -44,7 +39,7 @@ void list_read_driver(statement_state& s) {
     void* address;
     d.take(&address, sizeof address);
     // After a slash the remaining items keep their values.
-    if (scan.last_separator == '/' && scan.pending_repeats == 0) continue;
+    if (scan.last_separator == edit::slash && scan.pending_repeats == 0) continue;
     scan_list_value(static_cast<float*>(address));
   }
 }

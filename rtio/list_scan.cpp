@@ -4,6 +4,7 @@
 
 #include "edit/decimal_to_real.h"
 #include "edit/error_numbers.h"
+#include "edit/input_syntax.h"
 #include "edit/repeat_count.h"
 #include "rt/error_report.h"
 #include "rtio/record_transport.h"
@@ -45,10 +46,6 @@ void enter_mode(scan_state& s, scan_mode_kind mode) {
   s.value_span = 1;
 }
 
-bool is_record_end(unsigned char c) {
-  return c == '\r' || c == '\n';
-}
-
 // A record end met while scanning: the position goes back onto it and the
 // record is finished (discarded at a terminal, skipped through its LF when
 // redirected).
@@ -65,47 +62,58 @@ int repeat_count(const scan_state& s) {
   return count.value;
 }
 
+// Collects a quoted string after its opening quote, up to the closing one: a
+// doubled quote stands for one, and a record end is skipped (the string goes
+// on in the next record). The character after the closing quote ends the
+// value; returns the separator it makes.
+char scan_quoted_value(scan_state& s, unit_record& unit) {
+  const auto quote = static_cast<unsigned char>(s.quote);
+  for (;;) {
+    const unsigned char c = take(s, unit);
+    if (edit::is_record_end(c)) {
+      finish_at_record_end(unit);
+      continue;
+    }
+    if (c != quote) {
+      collect(s, static_cast<char>(c));
+      continue;
+    }
+    const unsigned char next = take(s, unit);
+    if (next == quote) {
+      collect(s, static_cast<char>(c));
+      continue;
+    }
+    if (edit::is_record_end(next)) {
+      finish_at_record_end(unit);
+      s.ended_by_record_end = true;
+      return edit::blank;
+    }
+    if (next == edit::comma || next == edit::slash) return static_cast<char>(next);
+    return edit::blank;
+  }
+}
+
 // Collects the characters of a fresh value; returns its separator.
 char scan_fresh_value(scan_state& s, unit_record& unit) {
   for (;;) {
     const unsigned char c = take(s, unit);
     const bool nothing = s.value_length == 0;
 
-    if (is_record_end(c)) {
+    if (edit::is_record_end(c)) {
       finish_at_record_end(unit);
-      // Inside a quoted string or a pair the value goes on in the next record.
-      if (s.scan_mode != scan_mode_kind::plain) continue;
+      // Inside a pair the value goes on in the next record.
+      if (s.scan_mode == scan_mode_kind::parenthesised) continue;
       if (nothing && s.pending_repeats == 0) {  // like a leading blank
         skip_blank_run(unit);
         continue;
       }
       s.ended_by_record_end = true;
-      return ' ';
-    }
-
-    if (s.scan_mode == scan_mode_kind::quoted) {
-      if (c != static_cast<unsigned char>(s.quote)) {
-        collect(s, static_cast<char>(c));
-        continue;
-      }
-      const unsigned char next = take(s, unit);
-      if (next == c) {  // a doubled quote stands for one
-        collect(s, static_cast<char>(c));
-        continue;
-      }
-      // The character after the closing quote ends the value.
-      if (is_record_end(next)) {
-        finish_at_record_end(unit);
-        s.ended_by_record_end = true;
-        return ' ';
-      }
-      if (next == ',' || next == '/') return static_cast<char>(next);
-      return ' ';
+      return edit::blank;
     }
 
     switch (c) {
-      case ' ':
-      case '\t':
+      case edit::blank:
+      case edit::tab:
         if (nothing && s.pending_repeats == 0 && s.scan_mode == scan_mode_kind::plain) {
           skip_blank_run(unit);
           continue;
@@ -113,42 +121,42 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
         if ((nothing && s.pending_repeats == 0) || s.scan_mode == scan_mode_kind::parenthesised) {
           continue;
         }
-        return ' ';
-      case '(':
+        return edit::blank;
+      case edit::left_parenthesis:
         if (nothing) {
           enter_mode(s, scan_mode_kind::parenthesised);
           continue;
         }
         break;
-      case ')':
-        if (s.scan_mode == scan_mode_kind::parenthesised) return ' ';
+      case edit::right_parenthesis:
+        if (s.scan_mode == scan_mode_kind::parenthesised) return edit::blank;
         break;
-      case '\'':
-      case '"':
+      case edit::apostrophe:
+      case edit::quotation_mark:
         if (nothing) {
           enter_mode(s, scan_mode_kind::quoted);
           s.quote = static_cast<char>(c);
-          continue;
+          return scan_quoted_value(s, unit);
         }
         break;
-      case '*':
+      case edit::asterisk:
         if (s.pending_repeats != 0) raise_in_statement(error_number::multiple_repeat_field);
         s.pending_repeats = repeat_count(s) - 1;
         s.value_length = 0;
         continue;
-      case ',':
-        if (nothing && s.last_separator == ' ' && s.pending_repeats == 0) {
+      case edit::comma:
+        if (nothing && s.last_separator == edit::blank && s.pending_repeats == 0) {
           // Blanks, one comma and blanks form one separator.
-          s.last_separator = ',';
+          s.last_separator = edit::comma;
           continue;
         }
         if (s.scan_mode == scan_mode_kind::parenthesised) {
-          collect(s, ',');
+          collect(s, edit::comma);
           continue;
         }
-        return ',';
-      case '/':
-        return '/';
+        return edit::comma;
+      case edit::slash:
+        return edit::slash;
       default:
         break;
     }
@@ -161,6 +169,10 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
 scan_state& scan_globals() {
   static scan_state state;
   return state;
+}
+
+void reset_list_scan() {
+  scan_globals() = scan_state{};
 }
 
 void scan_list_value(float* target) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "edit/error_numbers.h"
+#include "edit/input_syntax.h"
 #include "rt/descriptor_io.h"
 #include "rt/error_report.h"
 #include "rt/process_state.h"
@@ -17,6 +18,8 @@ namespace rtio {
 
 namespace {
 
+using edit::carriage_return;
+using edit::line_feed;
 using rt::read_handle_bytes;
 using rt::write_handle_bytes;
 
@@ -42,7 +45,7 @@ long read_pipe_line(unit_record& unit) {
     got = rt::read_descriptor_line_part(unit.handle, unit.buffer + n, size - n);
     if (got.error != platform::transfer_error::none || got.count <= 0) break;
     n += got.count;
-    if (unit.buffer[n - 1] == '\n') break;
+    if (unit.buffer[n - 1] == line_feed) break;
   }
   if (n == 0) return got.error == platform::transfer_error::end_of_input ? 0 : -1;
   return n;
@@ -80,16 +83,92 @@ constexpr std::uint64_t nonzero_bytes(std::uint64_t x) {
   return (((x & low_bits) + low_bits) | x) & high_bits;
 }
 
-bool ends_terminal_line(unsigned char c, bool keys) {
-  return c == '\n' || (keys && c == '\r');
+// The lanes of skip_blank_run, widest first. Each skips, from `p` and never
+// at or past `end`, the bytes of a blank run: blanks (edit::is_blank) and,
+// when `redirected`, LFs; each returns where it stopped. The two fast lanes
+// add to `lfs_seen` a high bit for each LF they skip (at a terminal the bits
+// mean nothing); the byte lane sets `record_ended` when it skips a record.
+
+// Sixteen bytes at a time, as one vector of the compiler's (one SSE2
+// register on x86), while all of them are in the run; it stops at the first
+// block that is not, for the word lane to find which byte ends the run.
+[[gnu::always_inline]] inline int skip_blanks_by_16(const unsigned char* b, int p, int end,
+                                                    bool redirected, std::uint64_t& lfs_seen) {
+#if defined(__GNUC__)
+  // Lanes are all ones where the test holds.
+  using bytes16 = unsigned char __attribute__((vector_size(16)));
+  // At a terminal an LF is not skipped: the LF lanes then test for a blank
+  // again, and what they find is not taken for a record end.
+  const unsigned char line_end_byte = redirected ? line_feed : edit::blank;
+  while (end - p >= 16) {
+    bytes16 x;
+    std::memcpy(&x, b + p, sizeof x);
+    const auto lfs = x == line_end_byte;
+    const auto skippable = (x == edit::blank) | (x == edit::tab) | lfs;
+    std::uint64_t all[2];
+    std::uint64_t lf_lanes[2];
+    std::memcpy(all, &skippable, sizeof all);
+    std::memcpy(lf_lanes, &lfs, sizeof lf_lanes);
+    if ((all[0] & all[1]) != ~std::uint64_t{0}) break;
+    lfs_seen |= (lf_lanes[0] | lf_lanes[1]) & high_bits;
+    p += 16;
+  }
+#endif
+  return p;
 }
 
-// A CR ended the last line read with line input off. Sent as CR LF (by a
-// keyboard or a script), the LF belongs to that line end and is dropped when
-// it comes first at the next read.
-bool& line_ended_by_cr() {
-  static bool ended = false;
-  return ended;
+// Eight bytes at a time in one word while all of them are in the run; in the
+// first word that holds another byte, the bytes in front of it are skipped.
+[[gnu::always_inline]] inline int skip_blanks_by_8(const unsigned char* b, int p, int end,
+                                                   bool redirected, std::uint64_t& lfs_seen) {
+  // At a terminal every byte counts as not an LF, so an LF ends the run.
+  const std::uint64_t not_lf_mask = redirected ? 0 : high_bits;
+  while (end - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, b + p, sizeof x);
+    const std::uint64_t not_lf = nonzero_bytes(x ^ all_bytes(line_feed));
+    const std::uint64_t other = nonzero_bytes(x ^ all_bytes(edit::blank)) &
+                                nonzero_bytes(x ^ all_bytes(edit::tab)) & (not_lf | not_lf_mask);
+    if (other != 0) {
+      // The bytes in front of the first other one (the low ones) are skipped.
+      const int skipped = std::countr_zero(other) / 8;
+      lfs_seen |= ~not_lf & high_bits & ((std::uint64_t{1} << (skipped * 8)) - 1);
+      return p + skipped;
+    }
+    lfs_seen |= ~not_lf & high_bits;
+    p += 8;
+  }
+  return p;
+}
+
+// A byte at a time, and, when redirected, a CR with the rest of its line
+// through its LF, as end_input_record ends a record (not when the LF is not
+// in the buffer).
+[[gnu::always_inline]] inline int skip_blanks_by_1(const unsigned char* b, int p, int end,
+                                                   bool redirected, bool& record_ended) {
+  while (p < end) {
+    const unsigned char c = b[p];
+    if (edit::is_blank(c)) {
+      ++p;
+      continue;
+    }
+    if (!redirected) break;
+    if (c == line_feed) {
+      ++p;
+      record_ended = true;
+      continue;
+    }
+    if (c != carriage_return) break;
+    const void* lf = std::memchr(b + p, line_feed, static_cast<std::size_t>(end - p));
+    if (lf == nullptr) break;
+    p = static_cast<int>(static_cast<const unsigned char*>(lf) - b) + 1;
+    record_ended = true;
+  }
+  return p;
+}
+
+bool ends_terminal_line(unsigned char c, bool keys) {
+  return c == line_feed || (keys && c == carriage_return);
 }
 
 // One read of a terminal (or another character device) into `bytes`: a key
@@ -101,9 +180,10 @@ long read_terminal_part(int descriptor, unsigned char* bytes, long room, bool ke
     if (got.error != platform::transfer_error::none || got.count <= 0)
       return got.error == platform::transfer_error::end_of_input ? 0 : -1;
     long n = got.count;
-    if (line_ended_by_cr()) {
-      line_ended_by_cr() = false;
-      if (bytes[0] == '\n') {
+    bool& line_ended_by_cr = input_transport_globals().line_ended_by_cr;
+    if (line_ended_by_cr) {
+      line_ended_by_cr = false;
+      if (bytes[0] == line_feed) {
         std::memmove(bytes, bytes + 1, static_cast<std::size_t>(n - 1));
         if (--n == 0) continue;
       }
@@ -126,7 +206,7 @@ void drop_rest_of_terminal_line(int descriptor) {
     if (n <= 0) return;
     const unsigned char last = rest[n - 1];
     if (ends_terminal_line(last, keys)) {
-      if (last == '\r') line_ended_by_cr() = true;
+      if (last == carriage_return) input_transport_globals().line_ended_by_cr = true;
       return;
     }
     if (!keys && n < static_cast<long>(sizeof rest)) return;
@@ -139,10 +219,10 @@ void drop_rest_of_terminal_line(int descriptor) {
 // of input.
 void check_terminal_line(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
-  if (n == unit.buffer_size && b[n - 1] != '\n')
+  if (n == unit.buffer_size && b[n - 1] != line_feed)
     rt::raise_in_statement(error_number::terminal_buffer_overflow);
   long line_end = unit.last_index;  // the LF, read or appended
-  if (line_end >= 1 && b[line_end - 1] == '\r') --line_end;
+  if (line_end >= 1 && b[line_end - 1] == carriage_return) --line_end;
   if (line_end > longest_terminal_line)
     rt::raise_in_statement(error_number::terminal_buffer_overflow);
   if (line_end >= 1 && b[line_end - 1] == ctrl_z) {
@@ -160,6 +240,52 @@ void check_redirected_chunk(unit_record& unit, long n) {
   }
 }
 
+// Adds the `n` bytes of one read of a terminal line to it; false at the end
+// of input or on a failure, which leave the count 0 or -1 when nothing was
+// read before and stop with what is held otherwise.
+bool add_terminal_read(terminal_line& line, long n) {
+  if (n <= 0) {
+    if (line.count == 0) line.count = n;
+    return false;
+  }
+  line.count += n;
+  return true;
+}
+
+// The line-input half of read_terminal_line: one read of what the terminal
+// hands over, up to the room left. Returns whether the line goes on.
+bool read_typed_line_part(int descriptor, unsigned char* buffer, long size, terminal_line& line) {
+  const long room = size - line.count;
+  if (!add_terminal_read(line, read_terminal_part(descriptor, buffer + line.count, room, false)))
+    return false;
+  if (buffer[line.count - 1] == line_feed) {
+    line.line_end = line.count >= 2 && buffer[line.count - 2] == carriage_return ? 2 : 1;
+    return false;
+  }
+  // Less than asked and no line end: the end key ended the line (or a
+  // character device handed over what it had). Only a switch to keys
+  // during the read lets the line go on.
+  return line.count == size || rt::terminal_input_of(descriptor) == platform::terminal_input::keys;
+}
+
+// The raw-terminal half of read_terminal_line: one key. Returns whether the
+// line goes on.
+bool read_terminal_key(int descriptor, unsigned char* buffer, terminal_line& line) {
+  if (!add_terminal_read(line, read_terminal_part(descriptor, buffer + line.count, 1, true)))
+    return false;
+  const unsigned char last = buffer[line.count - 1];
+  // Ctrl-D at the start of a line ends the input, as it does with line
+  // input on; anywhere else it is a character of the line.
+  if (line.count == 1 && last == ctrl_d) {
+    line.count = 0;
+    return false;
+  }
+  if (!ends_terminal_line(last, true)) return true;
+  line.line_end = 1;
+  input_transport_globals().line_ended_by_cr = last == carriage_return;
+  return false;
+}
+
 }  // namespace
 
 unsigned char refill_input_record(unit_record& unit) {
@@ -173,8 +299,8 @@ unsigned char refill_input_record(unit_record& unit) {
     rt::raise_in_statement(error_number::not_open_for_reading);
   }
   // Every record read ends with LF.
-  if (n < unit.buffer_size && unit.buffer[n - 1] != '\n') {
-    unit.buffer[n] = '\n';
+  if (n < unit.buffer_size && unit.buffer[n - 1] != line_feed) {
+    unit.buffer[n] = line_feed;
     unit.last_index = static_cast<int>(n);
   }
   if (terminal) {
@@ -189,37 +315,13 @@ unsigned char refill_input_record(unit_record& unit) {
 terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size) {
   terminal_line line{0, 0, false};
   platform::terminal_input mode = platform::terminal_input::none;
-  while (line.count < size && line.line_end == 0) {
+  bool goes_on = true;
+  while (goes_on && line.count < size) {
     // The mode is asked at each read: a caller may switch it at any time.
     mode = rt::terminal_input_of(descriptor);
-    const bool keys = mode == platform::terminal_input::keys;
-    const long n = read_terminal_part(descriptor, buffer + line.count, size - line.count, keys);
-    if (n <= 0) {
-      if (line.count == 0) line.count = n;
-      return line;
-    }
-    line.count += n;
-    const unsigned char last = buffer[line.count - 1];
-    if (keys) {
-      // Ctrl-D at the start of a line ends the input, as it does with line
-      // input on; anywhere else it is a character of the line.
-      if (line.count == 1 && last == ctrl_d) {
-        line.count = 0;
-        return line;
-      }
-      if (ends_terminal_line(last, true)) {
-        line.line_end = 1;
-        line_ended_by_cr() = last == '\r';
-      }
-    } else if (last == '\n') {
-      line.line_end = line.count >= 2 && buffer[line.count - 2] == '\r' ? 2 : 1;
-    } else if (line.count < size &&
-               rt::terminal_input_of(descriptor) != platform::terminal_input::keys) {
-      // Less than asked and no line end: the end key ended the line (or a
-      // character device handed over what it had). Only a switch to keys
-      // during the read lets the line go on.
-      break;
-    }
+    goes_on = mode == platform::terminal_input::keys
+                  ? read_terminal_key(descriptor, buffer, line)
+                  : read_typed_line_part(descriptor, buffer, size, line);
   }
   // The rest of a line that did not fit is dropped only at a real terminal;
   // another character device (/dev/zero) may never send a line end.
@@ -230,8 +332,9 @@ terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long siz
   return line;
 }
 
-void reset_input_transport() {
-  line_ended_by_cr() = false;
+input_transport_state& input_transport_globals() {
+  static input_transport_state state;
+  return state;
 }
 
 void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked) {
@@ -295,69 +398,31 @@ void skip_blank_run(unit_record& unit) {
   const bool redirected = !rt::is_character_device(0);
   const unsigned char* const b = unit.buffer;
   const int end = unit.last_index + 1;
-  int p = unit.position;
-  // Eight bytes at a time while all of them are blanks, tabs or (redirected)
-  // LFs; the byte loop below takes the rest.
-  const std::uint64_t not_lf_mask = redirected ? 0 : high_bits;
   std::uint64_t lfs_seen = 0;
-#if defined(__GNUC__)
-  // Sixteen at a time, as one vector of the compiler's (one SSE2 register on
-  // x86): lanes are all ones where the test holds.
-  using bytes16 = unsigned char __attribute__((vector_size(16)));
-  // At a terminal an LF is not skipped: the LF lanes then test for a blank
-  // again, and what they find is not taken for a record end.
-  const unsigned char line_end_byte = redirected ? '\n' : ' ';
-  while (end - p >= 16) {
-    bytes16 x;
-    std::memcpy(&x, b + p, sizeof x);
-    const auto lfs = x == line_end_byte;
-    const auto skippable = (x == ' ') | (x == '\t') | lfs;
-    std::uint64_t all[2];
-    std::uint64_t lf_lanes[2];
-    std::memcpy(all, &skippable, sizeof all);
-    std::memcpy(lf_lanes, &lfs, sizeof lf_lanes);
-    if ((all[0] & all[1]) != ~std::uint64_t{0}) break;  // the word loop finds which
-    lfs_seen |= (lf_lanes[0] | lf_lanes[1]) & high_bits;
-    p += 16;
-  }
-#endif
-  while (end - p >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, b + p, sizeof x);
-    const std::uint64_t not_lf = nonzero_bytes(x ^ all_bytes('\n'));
-    const std::uint64_t other = nonzero_bytes(x ^ all_bytes(' ')) &
-                                nonzero_bytes(x ^ all_bytes('\t')) & (not_lf | not_lf_mask);
-    if (other != 0) {
-      // The bytes in front of the first other one (the low ones) are skipped.
-      const int skipped = std::countr_zero(other) / 8;
-      lfs_seen |= ~not_lf & high_bits & ((std::uint64_t{1} << (skipped * 8)) - 1);
-      p += skipped;
-      break;
-    }
-    lfs_seen |= ~not_lf & high_bits;
-    p += 8;
-  }
+  int p = skip_blanks_by_16(b, unit.position, end, redirected, lfs_seen);
+  p = skip_blanks_by_8(b, p, end, redirected, lfs_seen);
   bool record_ended = redirected && lfs_seen != 0;
-  while (p < end) {
-    const unsigned char c = b[p];
-    if (c == ' ' || c == '\t') {
-      ++p;
-      continue;
-    }
-    if (!redirected) break;
-    if (c == '\n') {
-      ++p;
-      record_ended = true;
-      continue;
-    }
-    if (c != '\r') break;
-    const void* lf = std::memchr(b + p, '\n', static_cast<std::size_t>(end - p));
-    if (lf == nullptr) break;
-    p = static_cast<int>(static_cast<const unsigned char*>(lf) - b) + 1;
-    record_ended = true;
-  }
-  unit.position = p;
+  unit.position = skip_blanks_by_1(b, p, end, redirected, record_ended);
   if (record_ended) unit.clear(line_end_owed);
+}
+
+blank_run_skip skip_blank_run_lane(blank_run_lane lane, const unsigned char* bytes, int from,
+                                   int end, bool redirected) {
+  std::uint64_t lfs_seen = 0;
+  bool record_ended = false;
+  int p = from;
+  switch (lane) {
+    case blank_run_lane::by_16:
+      p = skip_blanks_by_16(bytes, from, end, redirected, lfs_seen);
+      break;
+    case blank_run_lane::by_8:
+      p = skip_blanks_by_8(bytes, from, end, redirected, lfs_seen);
+      break;
+    case blank_run_lane::by_1:
+      p = skip_blanks_by_1(bytes, from, end, redirected, record_ended);
+      break;
+  }
+  return {p, record_ended || (redirected && lfs_seen != 0)};
 }
 
 void end_input_record(unit_record& unit) {
@@ -375,14 +440,14 @@ void end_input_record(unit_record& unit) {
       const int left = unit.last_index + 1 - unit.position;
       if (left > 0) {
         const unsigned char* from = unit.buffer + unit.position;
-        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(left));
+        const void* lf = std::memchr(from, line_feed, static_cast<std::size_t>(left));
         if (lf != nullptr) {
           unit.position += static_cast<int>(static_cast<const unsigned char*>(lf) - from) + 1;
           break;
         }
         unit.position = unit.last_index + 1;
       }
-      if (next_input_char(unit) == '\n') break;
+      if (next_input_char(unit) == line_feed) break;
     }
   }
   unit.clear(line_end_owed);

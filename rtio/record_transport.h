@@ -64,6 +64,23 @@ inline void step_back_input(unit_record& unit) {
 // are consumed, and the same records ended, as by reading them one at a time.
 void skip_blank_run(unit_record& unit);
 
+// The lanes skip_blank_run is made of, one at a time, so that each can be
+// held to the byte-at-a-time rule: from `from`, never at or past `end`, each
+// skips blanks and, when `redirected`, LFs; it returns where it stopped and
+// whether it skipped a record end.
+//   by_16: blocks of 16 bytes, up to the first block that holds another byte;
+//   by_8:  words of 8 bytes, and in the first word that holds another byte
+//          the bytes in front of it;
+//   by_1:  byte by byte, and when redirected a CR with the rest of its line
+//          through its LF.
+enum class blank_run_lane { by_16, by_8, by_1 };
+struct blank_run_skip {
+  int position;
+  bool record_ended;
+};
+blank_run_skip skip_blank_run_lane(blank_run_lane lane, const unsigned char* bytes, int from,
+                                   int end, bool redirected);
+
 // Ends the input record: on a terminal the rest of the buffer is discarded
 // (a line is read and dropped when none was read yet); redirected, input is
 // consumed through the next LF. Clears the owed line end.
@@ -82,8 +99,14 @@ struct terminal_line {
 };
 terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size);
 
-// Forgets what the reading of standard input remembers between lines: a CR
-// that ended the last terminal line (start-up).
-void reset_input_transport();
+// Process-global state of the reading of standard input: what it remembers
+// between lines. Set afresh at start-up (reset_console_io_state).
+struct input_transport_state {
+  // A CR ended the last line read with line input off. Sent as CR LF (by a
+  // keyboard or a script), the LF belongs to that line end and is dropped
+  // when it comes first at the next read.
+  bool line_ended_by_cr = false;
+};
+input_transport_state& input_transport_globals();
 
 }  // namespace rtio

@@ -58,7 +58,8 @@ struct statement_descriptor {
   void release();
 };
 
-// Process-global state of the statements.
+// Process-global state of the statements; set afresh at start-up
+// (reset_console_io_state).
 struct statement_state {
   statement_descriptor descriptor;
   bool first_transfer = false;  // input: the next transfer opens the statement

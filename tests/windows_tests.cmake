@@ -21,6 +21,7 @@ foreach(area rtio edit rt app)
   file(GLOB area_sources CONFIGURE_DEPENDS ${alan_tests_dir}/${area}/*_test.cpp)
   add_executable(${area}_tests ${area_sources})
   target_link_libraries(${area}_tests PRIVATE test_support GTest::gtest_main)
+  target_compile_definitions(${area}_tests PRIVATE ALAN_HESABI_VERSION="${PROJECT_VERSION}")
   add_test(NAME ${area}_tests COMMAND ${area}_tests)
   set_tests_properties(${area}_tests PROPERTIES LABELS ${area} TIMEOUT 600)
 endforeach()
@@ -47,14 +48,14 @@ foreach(helper launch record_command_line unread_input)
                                              ${CMAKE_CURRENT_BINARY_DIR}/wine)
 endforeach()
 
-# The program's transcripts under Wine, one test per case of
-# tests/wine/transcripts.
+# The program's golden transcripts under Wine, one test per case of
+# tests/transcripts that is not marked for Linux alone.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-  file(GLOB transcript_cases CONFIGURE_DEPENDS ${alan_tests_dir}/wine/transcripts/*.status)
-  foreach(case_file ${transcript_cases})
-    get_filename_component(case ${case_file} NAME_WE)
+  include(${alan_tests_dir}/transcripts/transcript_cases.cmake)
+  alan_transcript_cases(windows transcript_cases)
+  foreach(case ${transcript_cases})
     add_test(NAME wine_transcript.${case}
-             COMMAND bash ${alan_tests_dir}/wine/wine_transcript.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+             COMMAND bash ${alan_tests_dir}/transcripts/run_transcript.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
                      $<TARGET_FILE:alan_hesabi> ${CMAKE_CURRENT_BINARY_DIR}/wine
                      ${CMAKE_CURRENT_BINARY_DIR}/wine/work/${case} ${case})
     set_tests_properties(wine_transcript.${case} PROPERTIES LABELS e2e TIMEOUT 120)

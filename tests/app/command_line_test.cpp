@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -17,54 +18,91 @@ using platform::transfer_error;
 using platform::transfer_result;
 using test_support::fake_os;
 
-std::string answer_written_whole(command_line_request request) {
+struct answer_case {
+  const char* name;
+  command_line_request request;
+  std::string text_start;
+};
+
+class AnswerText : public testing::TestWithParam<answer_case> {};
+
+// The whole text goes to standard output in one write; the e2e tests check
+// the bytes of both texts.
+TEST_P(AnswerText, IsHandedOverInOneWrite) {
+  const answer_case& row = GetParam();
   fake_os os;
-  EXPECT_EQ(app::answer_command_line(os, request), 0);
-  return os.written(1);
+  EXPECT_EQ(app::answer_command_line(os, row.request), 0);
+  ASSERT_EQ(os.write_log.size(), 1u);
+  EXPECT_EQ(os.written(1).substr(0, row.text_start.size()), row.text_start);
 }
 
-TEST(CommandLineAnswer, ShortWritesAreContinuedUntilTheTextIsWhole) {
-  for (const command_line_request request :
-       {command_line_request::show_help, command_line_request::show_version}) {
-    fake_os os;
-    os.write_hook = [](int, const std::string& bytes) {
-      return transfer_result{std::min<long>(7, static_cast<long>(bytes.size())),
-                             transfer_error::none};
-    };
-    EXPECT_EQ(app::answer_command_line(os, request), 0);
-    EXPECT_EQ(os.written(1), answer_written_whole(request));
-    EXPECT_GT(os.write_log.size(), 1u);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(CommandLineAnswer, AnswerText,
+                         testing::Values(answer_case{"Help", command_line_request::show_help,
+                                                     "Usage: alan_hesabi [--help | --version]\n"},
+                                         answer_case{"Version", command_line_request::show_version,
+                                                     "alan_hesabi " ALAN_HESABI_VERSION "\n"}),
+                         test_support::row_name());
 
-TEST(CommandLineAnswer, FailedOrEmptyWriteEndsWithStatusOne) {
-  for (const transfer_result refusal :
-       {transfer_result{-1, transfer_error::ignored}, transfer_result{0, transfer_error::no_space},
-        transfer_result{0, transfer_error::none}}) {
-    fake_os os;
-    os.write_hook = [refusal](int, const std::string&) { return refusal; };
-    EXPECT_EQ(app::answer_command_line(os, command_line_request::show_help), 1);
-    EXPECT_EQ(os.write_log.size(), 1u);
-  }
-}
-
-TEST(CommandLineRequest, FirstExactOptionDecides) {
-  struct row {
-    std::vector<const char*> argv;
-    command_line_request expected;
+// The platform continues short writes itself; a count short of the text that
+// still comes back is a failure, not a success with the text cut.
+TEST(CommandLineAnswer, ShortCountEndsWithStatusOne) {
+  fake_os os;
+  os.write_hook = [](int, const std::string& bytes) {
+    return transfer_result{static_cast<long>(bytes.size()) - 1, transfer_error::none};
   };
-  for (const row& r : std::vector<row>{
-           {{"alan_hesabi"}, command_line_request::run_dialogue},
-           {{"alan_hesabi", "--help"}, command_line_request::show_help},
-           {{"alan_hesabi", "--version"}, command_line_request::show_version},
-           {{"alan_hesabi", "-x", "--version", "--help"}, command_line_request::show_version},
-           {{"alan_hesabi", "--helpx", "-h", "--Version"}, command_line_request::run_dialogue},
-           // The program's own name is not an argument.
-           {{"--help"}, command_line_request::run_dialogue},
-       }) {
-    EXPECT_EQ(app::read_command_line(static_cast<int>(r.argv.size()), r.argv.data()), r.expected)
-        << r.argv.back();
-  }
+  EXPECT_EQ(app::answer_command_line(os, command_line_request::show_help), 1);
+  EXPECT_EQ(os.write_log.size(), 1u);
 }
+
+struct refusal_case {
+  const char* name;
+  transfer_result refusal;
+};
+
+class RefusedAnswer : public testing::TestWithParam<refusal_case> {};
+
+TEST_P(RefusedAnswer, EndsWithStatusOneAfterOneWrite) {
+  const transfer_result refusal = GetParam().refusal;
+  fake_os os;
+  os.write_hook = [refusal](int, const std::string&) { return refusal; };
+  EXPECT_EQ(app::answer_command_line(os, command_line_request::show_help), 1);
+  EXPECT_EQ(os.write_log.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLineAnswer, RefusedAnswer,
+                         testing::Values(refusal_case{"Failed", {-1, transfer_error::ignored}},
+                                         refusal_case{"NoSpace", {0, transfer_error::no_space}},
+                                         refusal_case{"Empty", {0, transfer_error::none}}),
+                         test_support::row_name());
+
+struct request_case {
+  const char* name;
+  std::vector<const char*> argv;
+  command_line_request expected;
+};
+
+class FirstExactOption : public testing::TestWithParam<request_case> {};
+
+TEST_P(FirstExactOption, Decides) {
+  const request_case& r = GetParam();
+  EXPECT_EQ(app::read_command_line(static_cast<int>(r.argv.size()), r.argv.data()), r.expected)
+      << r.argv.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineRequest, FirstExactOption,
+    testing::Values(
+        request_case{"NoArgument", {"alan_hesabi"}, command_line_request::run_dialogue},
+        request_case{"Help", {"alan_hesabi", "--help"}, command_line_request::show_help},
+        request_case{"Version", {"alan_hesabi", "--version"}, command_line_request::show_version},
+        request_case{"VersionBeforeHelp",
+                     {"alan_hesabi", "-x", "--version", "--help"},
+                     command_line_request::show_version},
+        request_case{"InexactOptions",
+                     {"alan_hesabi", "--helpx", "-h", "--Version"},
+                     command_line_request::run_dialogue},
+        // The program's own name is not an argument.
+        request_case{"OptionAsProgramName", {"--help"}, command_line_request::run_dialogue}),
+    test_support::row_name());
 
 }  // namespace

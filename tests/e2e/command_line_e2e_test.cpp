@@ -9,6 +9,7 @@
 
 #include "tests/support/dialogue_transcript.h"
 #include "tests/support/process_harness.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -99,16 +100,28 @@ TEST(OptionAnswer, LinesEndWithLineFeedAlone) {
   }
 }
 
+struct ignored_case {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class IgnoredArguments : public testing::TestWithParam<ignored_case> {};
+
 // Arguments that are not exactly one of the two options change nothing.
-TEST(IgnoredArguments, DialogueRunsAsWithoutArguments) {
-  const std::string expected = transcript::normal_run("6.000000", "2.598076");
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"-h"}, {"-V"}, {"--help=x"}, {"--HELP"}, {"--versio"}, {"help"}, {"--"}, {"a", "b"}}) {
-    const process_result r = run_program(with_arguments(arguments));
-    EXPECT_EQ(r.out, expected) << arguments[0];
-    EXPECT_EQ(r.err, "") << arguments[0];
-    EXPECT_EQ(r.status, 0) << arguments[0];
-  }
+TEST_P(IgnoredArguments, DialogueRunsAsWithoutArguments) {
+  const process_result r = run_program(with_arguments(GetParam().arguments));
+  EXPECT_EQ(r.out, transcript::normal_run("6.000000", "2.598076"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IgnoredArguments,
+    testing::Values(ignored_case{"ShortHelp", {"-h"}}, ignored_case{"ShortVersion", {"-V"}},
+                    ignored_case{"HelpWithValue", {"--help=x"}},
+                    ignored_case{"HelpInCapitals", {"--HELP"}},
+                    ignored_case{"VersionCut", {"--versio"}}, ignored_case{"BareHelp", {"help"}},
+                    ignored_case{"DoubleDash", {"--"}}, ignored_case{"TwoWords", {"a", "b"}}),
+    test_support::row_name());
 
 }  // namespace

@@ -141,19 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Standard output redirected to a file while the terminal supplies input:
 // two records, so the file holds what a redirected run writes.
-TEST(TerminalInput, OutputToFile) {
-  const transcript_case rows[] = {
-      {"NormalRun", "3,4,90\n2,3,60\n\n", normal_run("6.000000", "2.598076"), "", 0},
-      {"NotANumber", "abc\n", transcript::up_to_first_read(),
-       expected_report(6103, report_context::read), 1},
-  };
-  for (const transcript_case& c : rows) {
-    const process_result r =
-        test_support::run_program(program(stream_kind::terminal, stream_kind::file, c.input));
-    EXPECT_EQ(r.out, c.out) << c.name;
-    EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(r.status, c.status) << c.name;
-  }
+class TerminalInputOutputToFile : public testing::TestWithParam<transcript_case> {};
+
+TEST_P(TerminalInputOutputToFile, Matches) {
+  const transcript_case& c = GetParam();
+  const process_result r =
+      test_support::run_program(program(stream_kind::terminal, stream_kind::file, c.input));
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminalInput, TerminalInputOutputToFile,
+                         testing::Values(transcript_case{"NormalRun", "3,4,90\n2,3,60\n\n",
+                                                         normal_run("6.000000", "2.598076"), "", 0},
+                                         transcript_case{
+                                             "NotANumber", "abc\n", transcript::up_to_first_read(),
+                                             expected_report(6103, report_context::read), 1}),
+                         case_name);
 
 }  // namespace

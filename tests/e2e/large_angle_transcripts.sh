@@ -15,7 +15,7 @@ set -u
 runner=$1 program=$2 work=$3 part=${4:-0} parts=${5:-1}
 here="$(cd "$(dirname "$0")" && pwd)"
 table="$here/data/large_angles.txt"
-transcripts="$here/../wine/transcripts"
+transcripts="$here/../transcripts"
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
 run_program() {

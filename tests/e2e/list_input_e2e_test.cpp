@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/expected_report.h"
@@ -140,50 +141,57 @@ void run_case(const input_case& c, stream_kind kind) {
   EXPECT_EQ(r.out, second ? "values?\r\n\r\n" : "values?\r\n");
 }
 
-class ListInputProcess : public ::testing::TestWithParam<stream_kind> {};
+std::string kind_name(stream_kind kind) {
+  switch (kind) {
+    case stream_kind::file:
+      return "File";
+    case stream_kind::pipe:
+      return "Pipe";
+    default:
+      return "Terminal";
+  }
+}
+
+using mode_row = std::tuple<input_case, stream_kind>;
+
+// Each row in each mode, named as Commas_Pipe.
+std::string mode_row_name(const testing::TestParamInfo<mode_row>& row) {
+  return std::string(std::get<0>(row.param).name) + "_" + kind_name(std::get<1>(row.param));
+}
+
+class ListInputProcess : public ::testing::TestWithParam<mode_row> {};
 
 TEST_P(ListInputProcess, ValueTable) {
-  for (const input_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    run_case(c, GetParam());
-  }
+  run_case(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ListInputProcess,
-                         ::testing::Values(stream_kind::file, stream_kind::pipe,
-                                           stream_kind::terminal),
-                         [](const ::testing::TestParamInfo<stream_kind>& row) {
-                           switch (row.param) {
-                             case stream_kind::file:
-                               return std::string("File");
-                             case stream_kind::pipe:
-                               return std::string("Pipe");
-                             default:
-                               return std::string("Terminal");
-                           }
-                         });
+                         testing::Combine(testing::ValuesIn(cases),
+                                          testing::Values(stream_kind::file, stream_kind::pipe,
+                                                          stream_kind::terminal)),
+                         mode_row_name);
 
 // Redirected input may carry a value longer than any terminal line: 260
 // characters are read, a longer one is refused as an invalid real, and a
-// longer parenthesised one as an invalid number.
-TEST(ListInputProcess, LongValuesRedirected) {
-  for (stream_kind kind : {stream_kind::file, stream_kind::pipe}) {
-    const input_case ok{
-        "Value260", std::string(259, '0') + "3 4 90\n5 6 7\n", {3, 4, 90}, {5, 6, 7}, 0, false};
-    const input_case refused{"Value261", std::string(261, '0') + "3 4 90\n5 6 7\n", {}, {}, 6103,
-                             false};
-    const input_case pair{
-        "Parenthesised261", "(" + std::string(261, '1') + "),4,90\n5 6 7\n", {}, {}, 6504, false};
-    SCOPED_TRACE(kind == stream_kind::file ? "file" : "pipe");
-    run_case(ok, kind);
-    run_case(refused, kind);
-    run_case(pair, kind);
-    // Blanks count too: such a pair could only be refused, or never end.
-    const input_case blanks{
-        "BlankPairOf300", "(" + std::string(300, ' ') + "),4,90\n5 6 7\n", {}, {}, 6504, false};
-    run_case(blanks, kind);
-  }
+// longer parenthesised one as an invalid number. Blanks count too: such a
+// pair could only be refused, or never end.
+const input_case long_cases[] = {
+    {"Value260", std::string(259, '0') + "3 4 90\n5 6 7\n", {3, 4, 90}, {5, 6, 7}, 0, false},
+    {"Value261", std::string(261, '0') + "3 4 90\n5 6 7\n", {}, {}, 6103, false},
+    {"Parenthesised261", "(" + std::string(261, '1') + "),4,90\n5 6 7\n", {}, {}, 6504, false},
+    {"BlankPairOf300", "(" + std::string(300, ' ') + "),4,90\n5 6 7\n", {}, {}, 6504, false},
+};
+
+class LongValueRedirected : public ::testing::TestWithParam<mode_row> {};
+
+TEST_P(LongValueRedirected, ValueTable) {
+  run_case(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(ListInputProcess, LongValueRedirected,
+                         testing::Combine(testing::ValuesIn(long_cases),
+                                          testing::Values(stream_kind::file, stream_kind::pipe)),
+                         mode_row_name);
 
 // A pipe whose writer hands a line over in pieces: the values are the same
 // as when it arrives whole.

@@ -8,6 +8,7 @@
 
 #include "tests/support/dialogue_transcript.h"
 #include "tests/support/process_harness.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -98,36 +99,41 @@ TEST(PauseCommand, InheritsStandardDescriptors) {
   EXPECT_EQ(r.status, 0);
 }
 
+struct terminal_reply {
+  const char* name;
+  std::string reply;
+  std::string command_output;
+};
+
+class TerminalPause : public testing::TestWithParam<terminal_reply> {};
+
 // At a terminal: one read of up to 128 bytes; a longer line gives its first
 // 126 characters and the rest is not read.
-TEST(TerminalPause, Replies) {
-  struct row {
-    const char* name;
-    std::string reply;
-    std::string command_output;
-  };
-  const row rows[] = {
-      {"EnterAlone", "\n", ""},
-      {"OneCharacter", "x\n", ""},
-      {"CommandRuns", "echo hi\n", "hi\n"},
-      {"TrailingBlanksDropped", "echo hi   \n", "hi\n"},
-      {"LongLineGivesFirst126", "echo " + std::string(121, 'a') + std::string(74, 'b') + "\n",
-       std::string(121, 'a') + "\n"},
-      {"FailingCommandIgnored", "exit 5\n", ""},
-  };
-  for (const row& r : rows) {
-    process_request request;
-    request.program = ALAN_HESABI_PATH;
-    request.stdin_kind = stream_kind::terminal;
-    request.stdout_kind = stream_kind::terminal;
-    request.stderr_kind = stream_kind::pipe;
-    request.input = two_triangles + r.reply;
-    request.unset_environment = {"COMSPEC"};
-    const process_result result = test_support::run_program(request);
-    EXPECT_EQ(result.out, shown + r.command_output + "\r\n") << r.name;
-    EXPECT_EQ(result.err, "") << r.name;
-    EXPECT_EQ(result.status, 0) << r.name;
-  }
+TEST_P(TerminalPause, Replies) {
+  const terminal_reply& r = GetParam();
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = stream_kind::terminal;
+  request.stdout_kind = stream_kind::terminal;
+  request.stderr_kind = stream_kind::pipe;
+  request.input = two_triangles + r.reply;
+  request.unset_environment = {"COMSPEC"};
+  const process_result result = test_support::run_program(request);
+  EXPECT_EQ(result.out, shown + r.command_output + "\r\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalPause,
+    testing::Values(terminal_reply{"EnterAlone", "\n", ""},
+                    terminal_reply{"OneCharacter", "x\n", ""},
+                    terminal_reply{"CommandRuns", "echo hi\n", "hi\n"},
+                    terminal_reply{"TrailingBlanksDropped", "echo hi   \n", "hi\n"},
+                    terminal_reply{"LongLineGivesFirst126",
+                                   "echo " + std::string(121, 'a') + std::string(74, 'b') + "\n",
+                                   std::string(121, 'a') + "\n"},
+                    terminal_reply{"FailingCommandIgnored", "exit 5\n", ""}),
+    test_support::row_name());
 
 }  // namespace

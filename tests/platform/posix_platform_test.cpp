@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -20,6 +19,8 @@
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
 #include "tests/support/deadline.h"
+#include "tests/support/os_calls.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct descriptor_guard {
 
 struct pipe_pair {
   int ends[2] = {-1, -1};
-  pipe_pair() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
+  pipe_pair() { EXPECT_TRUE(test_support::os_calls::open_pipe(ends)); }
   ~pipe_pair() {
     for (int descriptor : ends) {
       if (descriptor >= 0) ::close(descriptor);
@@ -96,7 +97,7 @@ TEST(PosixKinds, EachKindOfDescriptor) {
 // A terminal is a character device in any mode; its mode is asked afresh.
 TEST(PosixTerminalInput, ModeIsAskedAtEachCall) {
   int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_TRUE(test_support::os_calls::open_terminal(master, slave));
   descriptor_guard m(master), t(slave);
   struct termios mode;
   ASSERT_EQ(::tcgetattr(slave, &mode), 0);
@@ -187,25 +188,35 @@ TEST(PosixWrite, FailureKinds) {
 
 // Failures that cannot be made on demand here (a used-up quota, an I/O
 // error) are sorted by their errno value like those that can.
-TEST(PosixWrite, ErrorNumbersSortedIntoKinds) {
-  struct row {
-    int error_number;
-    bool open;
-    transfer_error kind;
-  };
-  const row rows[] = {
-      {ENOSPC, true, transfer_error::no_space},    {EDQUOT, true, transfer_error::no_space},
-      {EFBIG, true, transfer_error::no_space},     {EACCES, true, transfer_error::read_only},
-      {EPERM, true, transfer_error::read_only},    {EBADF, true, transfer_error::read_only},
-      {EBADF, false, transfer_error::ignored},     {EPIPE, true, transfer_error::ignored},
-      {EIO, true, transfer_error::write_failed},   {EINVAL, true, transfer_error::write_failed},
-      {ENXIO, true, transfer_error::write_failed},
-  };
-  for (const row& r : rows) {
-    EXPECT_EQ(platform::write_error_kind(r.error_number, r.open), r.kind)
-        << std::strerror(r.error_number);
-  }
+struct errno_case {
+  const char* name;
+  int error_number;
+  bool open;
+  transfer_error kind;
+};
+
+class ErrorNumberKind : public testing::TestWithParam<errno_case> {};
+
+TEST_P(ErrorNumberKind, SortedLikeThoseMadeOnDemand) {
+  const errno_case& r = GetParam();
+  EXPECT_EQ(platform::write_error_kind(r.error_number, r.open), r.kind)
+      << std::strerror(r.error_number);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixWrite, ErrorNumberKind,
+    testing::Values(errno_case{"ENOSPC", ENOSPC, true, transfer_error::no_space},
+                    errno_case{"EDQUOT", EDQUOT, true, transfer_error::no_space},
+                    errno_case{"EFBIG", EFBIG, true, transfer_error::no_space},
+                    errno_case{"EACCES", EACCES, true, transfer_error::read_only},
+                    errno_case{"EPERM", EPERM, true, transfer_error::read_only},
+                    errno_case{"EBADF", EBADF, true, transfer_error::read_only},
+                    errno_case{"EBADFOnClosed", EBADF, false, transfer_error::ignored},
+                    errno_case{"EPIPE", EPIPE, true, transfer_error::ignored},
+                    errno_case{"EIO", EIO, true, transfer_error::write_failed},
+                    errno_case{"EINVAL", EINVAL, true, transfer_error::write_failed},
+                    errno_case{"ENXIO", ENXIO, true, transfer_error::write_failed}),
+    test_support::row_name());
 
 // A pipe that does not block: a write larger than the room left waits for
 // the reader and moves every byte; a read waits for the writer.
@@ -216,7 +227,7 @@ TEST(PosixTransfer, DescriptorThatDoesNotBlockIsWaitedFor) {
   pipe_pair p;
   ASSERT_EQ(::fcntl(p.ends[1], F_SETFL, O_NONBLOCK), 0);
   ASSERT_EQ(::fcntl(p.ends[0], F_SETFL, O_NONBLOCK), 0);
-  const int size = ::fcntl(p.ends[1], F_GETPIPE_SZ);
+  const int size = test_support::os_calls::pipe_size(p.ends[1]);
   ASSERT_GT(size, 0);
   const std::string bytes(static_cast<std::size_t>(size) * 3, 'w');
   std::string got;

@@ -13,33 +13,42 @@
 
 #include <unistd.h>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 using platform::spawn_error;
 
-TEST(PosixSpawn, ExitCodesAndStartFailures) {
-  struct row {
-    const char* name;
-    std::vector<const char*> argv;
-    int exit_code;
-    spawn_error error;
-  };
-  const row rows[] = {
-      {"Success", {"/bin/sh", "-c", "exit 0"}, 0, spawn_error::none},
-      {"NonZeroExit", {"/bin/sh", "-c", "exit 3"}, 3, spawn_error::none},
-      {"KilledBySignal", {"/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM, spawn_error::none},
-      {"Missing", {"/nonexistent/program"}, -1, spawn_error::not_found},
-      {"NotADirectory", {"/bin/sh/x"}, -1, spawn_error::not_found},
-      {"Directory", {"/"}, -1, spawn_error::access_denied},
-  };
-  for (const row& r : rows) {
-    std::vector<const char*> argv = r.argv;
-    argv.push_back(nullptr);
-    const platform::spawn_result result = platform::posix_spawn_and_wait(argv[0], argv.data());
-    EXPECT_EQ(result.exit_code, r.exit_code) << r.name;
-    EXPECT_EQ(result.error, r.error) << r.name;
-  }
+struct spawn_case {
+  const char* name;
+  std::vector<const char*> argv;
+  int exit_code;
+  spawn_error error;
+};
+
+class ExitCodeOrStartFailure : public testing::TestWithParam<spawn_case> {};
+
+TEST_P(ExitCodeOrStartFailure, Reported) {
+  const spawn_case& r = GetParam();
+  std::vector<const char*> argv = r.argv;
+  argv.push_back(nullptr);
+  const platform::spawn_result result = platform::posix_spawn_and_wait(argv[0], argv.data());
+  EXPECT_EQ(result.exit_code, r.exit_code);
+  EXPECT_EQ(result.error, r.error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixSpawn, ExitCodeOrStartFailure,
+    testing::Values(spawn_case{"Success", {"/bin/sh", "-c", "exit 0"}, 0, spawn_error::none},
+                    spawn_case{"NonZeroExit", {"/bin/sh", "-c", "exit 3"}, 3, spawn_error::none},
+                    spawn_case{"KilledBySignal",
+                               {"/bin/sh", "-c", "kill -TERM $$"},
+                               128 + SIGTERM,
+                               spawn_error::none},
+                    spawn_case{"Missing", {"/nonexistent/program"}, -1, spawn_error::not_found},
+                    spawn_case{"NotADirectory", {"/bin/sh/x"}, -1, spawn_error::not_found},
+                    spawn_case{"Directory", {"/"}, -1, spawn_error::access_denied}),
+    test_support::row_name());
 
 // The run-time ignores SIGPIPE for its own writes; the command must not
 // inherit that, nor the SIGINT and SIGQUIT ignored during the wait.
@@ -52,17 +61,20 @@ TEST(PosixSpawn, ChildStartsWithDefaultSignals) {
   const int descriptor = mkstemp(name);
   ASSERT_GE(descriptor, 0);
   close(descriptor);
-  const std::string command = std::string("grep SigIgn /proc/$$/status > ") + name;
+  // The probe writes the dispositions it started with; exec keeps them as
+  // the shell got them.
+  const std::string command =
+      std::string("exec ") + TEST_PROGRAMS_DIR + "/signal_state_probe > " + name;
   const char* const argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   const platform::spawn_result result = platform::posix_spawn_and_wait("/bin/sh", argv);
   sigaction(SIGPIPE, &old_pipe, nullptr);
 
   std::ifstream in(name);
-  std::string label, mask;
-  in >> label >> mask;
+  std::string blocked_label, blocked, ignored_label, mask;
+  in >> blocked_label >> blocked >> ignored_label >> mask;
   std::remove(name);
   EXPECT_EQ(result.error, spawn_error::none);
-  ASSERT_EQ(label, "SigIgn:");
+  ASSERT_EQ(ignored_label, "ignored");
   const unsigned long long ignored = std::stoull(mask, nullptr, 16);
   EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u);
   EXPECT_EQ(ignored & (1ull << (SIGINT - 1)), 0u);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/deadline.h"
+#include "tests/support/os_calls.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_P(PosixWriteLoop, ScriptedCalls) {
   // A real descriptor, open and with room, for the questions the loop asks
   // of the system itself (is it open, is there room).
   int ends[2];
-  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  ASSERT_TRUE(test_support::os_calls::open_pipe(ends));
   script.assign(c.steps.begin(), c.steps.end());
   handed.clear();
   moved.clear();

@@ -9,34 +9,42 @@
 #include <vector>
 
 #include "platform/win32_spawn.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
 using platform::spawn_error;
 
-TEST(Win32Spawn, ErrorsSortedIntoKinds) {
-  struct row {
-    DWORD error;
-    spawn_error kind;
-  };
-  const row rows[] = {
-      {ERROR_FILE_NOT_FOUND, spawn_error::not_found},
-      {ERROR_PATH_NOT_FOUND, spawn_error::not_found},
-      {ERROR_INVALID_DRIVE, spawn_error::not_found},
-      {ERROR_BAD_NETPATH, spawn_error::not_found},
-      {ERROR_BAD_NET_NAME, spawn_error::not_found},
-      {ERROR_BAD_PATHNAME, spawn_error::not_found},
-      {ERROR_FILENAME_EXCED_RANGE, spawn_error::not_found},
-      {ERROR_ACCESS_DENIED, spawn_error::access_denied},
-      {ERROR_SHARING_VIOLATION, spawn_error::access_denied},
-      {ERROR_LOCK_VIOLATION, spawn_error::access_denied},
-      {ERROR_BAD_EXE_FORMAT, spawn_error::other},
-      {ERROR_NOT_ENOUGH_MEMORY, spawn_error::other},
-  };
-  for (const row& r : rows) {
-    EXPECT_EQ(platform::win32_spawn_error_kind(r.error), r.kind) << "error " << r.error;
-  }
+// Each row is named by its error, without ERROR_.
+struct error_case {
+  const char* name;
+  DWORD error;
+  spawn_error kind;
+};
+
+class Win32SpawnError : public testing::TestWithParam<error_case> {};
+
+TEST_P(Win32SpawnError, SortedIntoItsKind) {
+  const error_case& r = GetParam();
+  EXPECT_EQ(platform::win32_spawn_error_kind(r.error), r.kind) << "error " << r.error;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Spawn, Win32SpawnError,
+    testing::Values(
+        error_case{"FILE_NOT_FOUND", ERROR_FILE_NOT_FOUND, spawn_error::not_found},
+        error_case{"PATH_NOT_FOUND", ERROR_PATH_NOT_FOUND, spawn_error::not_found},
+        error_case{"INVALID_DRIVE", ERROR_INVALID_DRIVE, spawn_error::not_found},
+        error_case{"BAD_NETPATH", ERROR_BAD_NETPATH, spawn_error::not_found},
+        error_case{"BAD_NET_NAME", ERROR_BAD_NET_NAME, spawn_error::not_found},
+        error_case{"BAD_PATHNAME", ERROR_BAD_PATHNAME, spawn_error::not_found},
+        error_case{"FILENAME_EXCED_RANGE", ERROR_FILENAME_EXCED_RANGE, spawn_error::not_found},
+        error_case{"ACCESS_DENIED", ERROR_ACCESS_DENIED, spawn_error::access_denied},
+        error_case{"SHARING_VIOLATION", ERROR_SHARING_VIOLATION, spawn_error::access_denied},
+        error_case{"LOCK_VIOLATION", ERROR_LOCK_VIOLATION, spawn_error::access_denied},
+        error_case{"BAD_EXE_FORMAT", ERROR_BAD_EXE_FORMAT, spawn_error::other},
+        error_case{"NOT_ENOUGH_MEMORY", ERROR_NOT_ENOUGH_MEMORY, spawn_error::other}),
+    test_support::row_name());
 
 // What a scripted CreateProcessA was called with; it then fails, so that no
 // process exists.

@@ -10,33 +10,41 @@
 #include <vector>
 
 #include "platform/win32_write.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
 using platform::transfer_error;
 
-TEST(Win32Write, ErrorsSortedIntoKinds) {
-  struct row {
-    DWORD error;
-    transfer_error kind;
-  };
-  const row rows[] = {
-      {ERROR_DISK_FULL, transfer_error::no_space},
-      {ERROR_HANDLE_DISK_FULL, transfer_error::no_space},
-      {ERROR_ACCESS_DENIED, transfer_error::read_only},
-      {ERROR_LOCK_VIOLATION, transfer_error::read_only},
-      {ERROR_BROKEN_PIPE, transfer_error::ignored},
-      {ERROR_PIPE_NOT_CONNECTED, transfer_error::ignored},
-      {ERROR_NO_DATA, transfer_error::ignored},
-      {ERROR_INVALID_HANDLE, transfer_error::ignored},
-      {ERROR_GEN_FAILURE, transfer_error::write_failed},
-      {ERROR_NOT_READY, transfer_error::write_failed},
-      {ERROR_CRC, transfer_error::write_failed},
-  };
-  for (const row& r : rows) {
-    EXPECT_EQ(platform::win32_write_error_kind(r.error), r.kind) << "error " << r.error;
-  }
+// Each row is named by its error, without ERROR_.
+struct error_case {
+  const char* name;
+  DWORD error;
+  transfer_error kind;
+};
+
+class Win32WriteError : public testing::TestWithParam<error_case> {};
+
+TEST_P(Win32WriteError, SortedIntoItsKind) {
+  const error_case& r = GetParam();
+  EXPECT_EQ(platform::win32_write_error_kind(r.error), r.kind) << "error " << r.error;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Write, Win32WriteError,
+    testing::Values(
+        error_case{"DISK_FULL", ERROR_DISK_FULL, transfer_error::no_space},
+        error_case{"HANDLE_DISK_FULL", ERROR_HANDLE_DISK_FULL, transfer_error::no_space},
+        error_case{"ACCESS_DENIED", ERROR_ACCESS_DENIED, transfer_error::read_only},
+        error_case{"LOCK_VIOLATION", ERROR_LOCK_VIOLATION, transfer_error::read_only},
+        error_case{"BROKEN_PIPE", ERROR_BROKEN_PIPE, transfer_error::ignored},
+        error_case{"PIPE_NOT_CONNECTED", ERROR_PIPE_NOT_CONNECTED, transfer_error::ignored},
+        error_case{"NO_DATA", ERROR_NO_DATA, transfer_error::ignored},
+        error_case{"INVALID_HANDLE", ERROR_INVALID_HANDLE, transfer_error::ignored},
+        error_case{"GEN_FAILURE", ERROR_GEN_FAILURE, transfer_error::write_failed},
+        error_case{"NOT_READY", ERROR_NOT_READY, transfer_error::write_failed},
+        error_case{"CRC", ERROR_CRC, transfer_error::write_failed}),
+    test_support::row_name());
 
 // One scripted WriteFile: how many bytes it accepts, or a failure with its
 // error.
@@ -75,41 +83,46 @@ struct write_case {
   std::vector<std::string> handed;
 };
 
-TEST(Win32Write, LoopOverScriptedCalls) {
-  const write_case cases[] = {
-      {"AllAtOnce", {{6}}, {6, transfer_error::none}, {"abcdef"}},
-      {"ShortWritesContinuedWithTheRest",
-       {{2}, {1}, {3}},
-       {6, transfer_error::none},
-       {"abcdef", "cdef", "def"}},
-      {"NothingAcceptedIsNoRoom", {{0}}, {-1, transfer_error::no_space}, {"abcdef"}},
-      {"NothingAcceptedAfterSomeIsNoRoom",
-       {{4}, {0}},
-       {-1, transfer_error::no_space},
-       {"abcdef", "ef"}},
-      {"DiskFullAfterSome",
-       {{1}, {0, ERROR_HANDLE_DISK_FULL}},
-       {-1, transfer_error::no_space},
-       {"abcdef", "bcdef"}},
-      {"ReaderGoneAfterSome",
-       {{5}, {0, ERROR_NO_DATA}},
-       {-1, transfer_error::ignored},
-       {"abcdef", "f"}},
-  };
-  for (const write_case& c : cases) {
-    script.assign(c.steps.begin(), c.steps.end());
-    handed.clear();
-    accepted.clear();
-    const platform::transfer_result r =
-        platform::win32_write_all(nullptr, "abcdef", 6, scripted_write_file);
-    EXPECT_EQ(r.count, c.result.count) << c.name;
-    EXPECT_EQ(r.error, c.result.error) << c.name;
-    EXPECT_EQ(handed, c.handed) << c.name;
-    EXPECT_TRUE(script.empty()) << c.name << ": calls left unmade";
-    if (r.error == transfer_error::none) {
-      EXPECT_EQ(accepted, "abcdef") << c.name;
-    }
+class ScriptedWrites : public testing::TestWithParam<write_case> {};
+
+TEST_P(ScriptedWrites, Loop) {
+  const write_case& c = GetParam();
+  script.assign(c.steps.begin(), c.steps.end());
+  handed.clear();
+  accepted.clear();
+  const platform::transfer_result r =
+      platform::win32_write_all(nullptr, "abcdef", 6, scripted_write_file);
+  EXPECT_EQ(r.count, c.result.count);
+  EXPECT_EQ(r.error, c.result.error);
+  EXPECT_EQ(handed, c.handed);
+  EXPECT_TRUE(script.empty()) << "calls left unmade";
+  if (r.error == transfer_error::none) {
+    EXPECT_EQ(accepted, "abcdef");
   }
 }
+
+const write_case write_cases[] = {
+    {"AllAtOnce", {{6}}, {6, transfer_error::none}, {"abcdef"}},
+    {"ShortWritesContinuedWithTheRest",
+     {{2}, {1}, {3}},
+     {6, transfer_error::none},
+     {"abcdef", "cdef", "def"}},
+    {"NothingAcceptedIsNoRoom", {{0}}, {-1, transfer_error::no_space}, {"abcdef"}},
+    {"NothingAcceptedAfterSomeIsNoRoom",
+     {{4}, {0}},
+     {-1, transfer_error::no_space},
+     {"abcdef", "ef"}},
+    {"DiskFullAfterSome",
+     {{1}, {0, ERROR_HANDLE_DISK_FULL}},
+     {-1, transfer_error::no_space},
+     {"abcdef", "bcdef"}},
+    {"ReaderGoneAfterSome",
+     {{5}, {0, ERROR_NO_DATA}},
+     {-1, transfer_error::ignored},
+     {"abcdef", "f"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Win32Write, ScriptedWrites, testing::ValuesIn(write_cases),
+                         test_support::row_name());
 
 }  // namespace

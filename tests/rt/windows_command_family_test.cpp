@@ -9,6 +9,7 @@
 #include "rt/command_run.h"
 #include "tests/rt/command_case.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -278,56 +279,60 @@ INSTANTIATE_TEST_SUITE_P(
 // An element of PATH may hold 257 characters (quotes not counted); a longer
 // one ends the search. With "cmd.exe" the candidate would reach 260
 // characters first, so the element limit shows only with short names.
-TEST(WindowsPathSearch, ElementOf257CharactersIsTriedLongerEndsSearch) {
-  struct row {
-    const char* name;
-    std::string path;
-    const char* file;
-    strings queries;
-    int result;
-  };
-  const std::string dir_257 = std::string(256, 'p') + "\\";
-  const std::string dir_258 = std::string(257, 'q') + "\\";
-  const std::string bare_257(257, 'r');
-  const row rows[] = {
-      {"EndingInBackslash",
-       dir_257 + ";C:\\W",
-       "sh",
-       {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
-       0},
-      {"BackslashAppended",
-       bare_257 + ";C:\\W",
-       "x",
-       {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd", bare_257 + "\\x.com"},
-       0},
-      {"QuotesNotCounted",
-       "\"" + dir_257 + "\";C:\\W",
-       "sh",
-       {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
-       0},
-      {"LongerEndsSearch",
-       dir_258 + ";C:\\W",
-       "x",
-       {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd"},
-       -1},
-  };
-  for (const row& r : rows) {
-    fake_os fake;
-    test_support::installed_os scope(fake);
-    fake.commands = command_family::windows;
-    fake.environment["PATH"] = r.path;
-    // Every directory holds the program; only the search decides.
-    fake.existing_files = {dir_257 + r.file + ".com", bare_257 + "\\" + r.file + ".com",
-                           dir_258 + r.file + ".com", std::string("C:\\W\\") + r.file + ".com"};
-    const char* const arguments[] = {r.file, "/c", "dir", nullptr};
-    spawn_error error = spawn_error::none;
-    const int result = rt::windows_start_along_path(r.file, arguments, error);
-    EXPECT_EQ(result, r.result) << r.name;
-    EXPECT_EQ(fake.attribute_queries, r.queries) << r.name;
-    EXPECT_EQ(fake.spawns.size(), r.result == 0 ? 1u : 0u) << r.name;
-  }
+const std::string dir_257 = std::string(256, 'p') + "\\";
+const std::string dir_258 = std::string(257, 'q') + "\\";
+const std::string bare_257(257, 'r');
+
+struct element_case {
+  const char* name;
+  std::string path;
+  const char* file;
+  strings queries;
+  int result;
+};
+
+class PathElementLength : public testing::TestWithParam<element_case> {};
+
+TEST_P(PathElementLength, TriedUpTo257CharactersLongerEndsSearch) {
+  const element_case& r = GetParam();
+  fake_os fake;
+  test_support::installed_os scope(fake);
+  fake.commands = command_family::windows;
+  fake.environment["PATH"] = r.path;
+  // Every directory holds the program; only the search decides.
+  fake.existing_files = {dir_257 + r.file + ".com", bare_257 + "\\" + r.file + ".com",
+                         dir_258 + r.file + ".com", std::string("C:\\W\\") + r.file + ".com"};
+  const char* const arguments[] = {r.file, "/c", "dir", nullptr};
+  spawn_error error = spawn_error::none;
+  const int result = rt::windows_start_along_path(r.file, arguments, error);
+  EXPECT_EQ(result, r.result);
+  EXPECT_EQ(fake.attribute_queries, r.queries);
+  EXPECT_EQ(fake.spawns.size(), r.result == 0 ? 1u : 0u);
 }
 
-// The argument block (each argument and its zero byte, plus two) must stay
-// under 32767 bytes; at the limit nothing is started.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsPathSearch, PathElementLength,
+    testing::Values(
+        element_case{"EndingInBackslash",
+                     dir_257 + ";C:\\W",
+                     "sh",
+                     {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
+                     0},
+        element_case{"BackslashAppended",
+                     bare_257 + ";C:\\W",
+                     "x",
+                     {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd", bare_257 + "\\x.com"},
+                     0},
+        element_case{"QuotesNotCounted",
+                     "\"" + dir_257 + "\";C:\\W",
+                     "sh",
+                     {".\\sh.com", ".\\sh.exe", ".\\sh.bat", ".\\sh.cmd", dir_257 + "sh.com"},
+                     0},
+        element_case{"LongerEndsSearch",
+                     dir_258 + ";C:\\W",
+                     "x",
+                     {".\\x.com", ".\\x.exe", ".\\x.bat", ".\\x.cmd"},
+                     -1}),
+    test_support::row_name());
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -165,8 +166,22 @@ const value_case value_cases[] = {
     {"CtrlZEndsInput", {"3 4\x1a\r\n"}, {0, 0, 0}, {0, 0, 0}, 6501},
 };
 
-void check_values(const value_case& c, input_mode mode) {
-  SCOPED_TRACE(std::string(c.name) + " at " + mode_name(mode));
+// A mode's name in a row's name, as Commas_Pipe.
+std::string mode_title(input_mode m) {
+  std::string name = mode_name(m);
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
+template <class Row>
+std::string row_in_mode_name(const testing::TestParamInfo<std::tuple<Row, input_mode>>& row) {
+  return std::string(std::get<0>(row.param).name) + "_" + mode_title(std::get<1>(row.param));
+}
+
+class ListReadValues : public testing::TestWithParam<std::tuple<value_case, input_mode>> {};
+
+TEST_P(ListReadValues, Stored) {
+  const auto& [c, mode] = GetParam();
   const run_outcome r = run_two_statements(mode, c.lines);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(bits(first[i]), bits(c.first[i])) << "first item " << i;
@@ -182,103 +197,104 @@ void check_values(const value_case& c, input_mode mode) {
   }
 }
 
-TEST(ListReadValues, Terminal) {
-  for (const value_case& c : value_cases) check_values(c, input_mode::terminal);
-}
-
-TEST(ListReadValues, File) {
-  for (const value_case& c : value_cases) check_values(c, input_mode::file);
-}
-
-TEST(ListReadValues, Pipe) {
-  for (const value_case& c : value_cases) check_values(c, input_mode::pipe);
-}
+INSTANTIATE_TEST_SUITE_P(Table, ListReadValues,
+                         testing::Combine(testing::ValuesIn(value_cases),
+                                          testing::Values(input_mode::terminal, input_mode::file,
+                                                          input_mode::pipe)),
+                         row_in_mode_name<value_case>);
 
 // Runs of blanks, tabs and empty records before a value, and long rests of a
 // record after the third, redirected: runs of every length up to past two
 // buffers, so that they start, end and cross a buffer end at every offset.
 // A record that begins with a CR is dropped through its LF, values and all.
-// A run is its unit repeated to at least the length.
-TEST(ListReadValues, LongRunsAroundValuesRedirected) {
-  const auto repeated = [](const std::string& unit, std::size_t length) {
-    std::string run;
-    while (run.size() < length) run += unit;
-    return run;
-  };
-  // Built with append, against a false -Wrestrict of GCC 12 on operator+.
-  const auto joined = [](std::initializer_list<std::string> parts) {
-    std::string all;
-    for (const std::string& part : parts) all.append(part);
-    return all;
-  };
+// A run is its unit repeated to at least the length, between `before` and
+// `after`.
+struct run_shape {
+  const char* name;
+  std::string before;
+  std::string unit;
+  std::string after;
+};
+
+class LongRunRedirected : public testing::TestWithParam<std::tuple<run_shape, input_mode>> {};
+
+TEST_P(LongRunRedirected, ValuesAroundIt) {
+  const auto& [shape, mode] = GetParam();
   const float first_values[3] = {3, 4, 90};
   const float second_values[3] = {5, 6, 7};
-  for (input_mode mode : {input_mode::file, input_mode::pipe}) {
-    for (std::size_t n = 0; n <= 300; ++n) {
-      const std::vector<std::pair<std::string, std::vector<std::string>>> inputs = {
-          {"blanks", {joined({repeated(" ", n), "3,4,90\n5 6 7\n"})}},
-          {"blanks and tabs", {joined({repeated("\t ", n), "3,4,90\n5 6 7\n"})}},
-          {"empty lines", {joined({repeated("\n", n), "3,4,90\n5 6 7\n"})}},
-          {"blanks and empty lines", {joined({repeated(" \n\t", n), "3,4,90\n5 6 7\n"})}},
-          {"CR after blanks", {joined({repeated(" ", n), "\r8 8 8\n3,4,90\n5 6 7\n"})}},
-          {"CR lines", {joined({repeated("\r8\n\n", n), "3,4,90\n5 6 7\n"})}},
-          {"between values", {joined({"3", repeated(" \n", n), ",4,90\n5 6 7\n"})}},
-          {"tail", {joined({"3,4,90", repeated(" 1", n), "\n5 6 7\n"})}},
-          {"tail over CR", {joined({"3,4,90", repeated(" \r", n), "\n5 6 7\n"})}},
-      };
-      for (const auto& [name, lines] : inputs) {
-        SCOPED_TRACE(std::string(name) + ", " + std::to_string(n) + " bytes, at " +
-                     mode_name(mode));
-        const run_outcome r = run_two_statements(mode, lines);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
-        for (int i = 0; i < 3; ++i) {
-          EXPECT_EQ(first[i], first_values[i]) << "first item " << i;
-          EXPECT_EQ(second[i], second_values[i]) << "second item " << i;
-        }
-      }
+  for (std::size_t n = 0; n <= 300; ++n) {
+    // Built with append, against a false -Wrestrict of GCC 12 on operator+.
+    std::string input = shape.before;
+    while (input.size() < shape.before.size() + n) input.append(shape.unit);
+    input.append(shape.after);
+    SCOPED_TRACE(std::to_string(n) + " bytes");
+    const run_outcome r = run_two_statements(mode, {input});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(first[i], first_values[i]) << "first item " << i;
+      EXPECT_EQ(second[i], second_values[i]) << "second item " << i;
     }
   }
 }
 
+const std::string both_lines = "3,4,90\n5 6 7\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ListReadValues, LongRunRedirected,
+    testing::Combine(testing::Values(run_shape{"Blanks", "", " ", both_lines},
+                                     run_shape{"BlanksAndTabs", "", "\t ", both_lines},
+                                     run_shape{"EmptyLines", "", "\n", both_lines},
+                                     run_shape{"BlanksAndEmptyLines", "", " \n\t", both_lines},
+                                     run_shape{"CrAfterBlanks", "", " ", "\r8 8 8\n" + both_lines},
+                                     run_shape{"CrLines", "", "\r8\n\n", both_lines},
+                                     run_shape{"BetweenValues", "3", " \n", ",4,90\n5 6 7\n"},
+                                     run_shape{"Tail", "3,4,90", " 1", "\n5 6 7\n"},
+                                     run_shape{"TailOverCr", "3,4,90", " \r", "\n5 6 7\n"}),
+                     testing::Values(input_mode::file, input_mode::pipe)),
+    row_in_mode_name<run_shape>);
+
 // Value texts: 260 characters are read, a longer run is refused as an
 // invalid number as soon as it passes 260, even when an asterisk would
 // follow (only redirected input carries lines this long).
-TEST(ListReadValues, LongValueTexts) {
-  // The texts are built with append: GCC 12 warns falsely (-Wrestrict) on a
-  // literal added in front of a temporary string.
-  struct long_case {
-    std::string value;
-    float stored;
-    int error;
-  };
-  const long_case cases[] = {
-      {std::string(259, '0') + "3", 3, 0},
-      {std::string(261, '0') + "3", 0, 6103},
-      {std::string("1.").append(258, '0'), 1, 0},
-      {std::string("1.").append(5000, '0'), 0, 6103},
-      {std::string(300, '9'), 0, 6103},
-      {std::string("'").append(300, 'a') + "'", 0, 6504},
-      {std::string(300, '9') + "*5", 0, 6103},
-      {std::string(300, '0') + "2*5", 0, 6103},
-  };
-  for (input_mode mode : {input_mode::file, input_mode::pipe}) {
-    for (const long_case& c : cases) {
-      SCOPED_TRACE(std::string(mode_name(mode)) + ", " + std::to_string(c.value.size()) +
-                   " characters: " + c.value.substr(0, 12));
-      const run_outcome r = run_two_statements(mode, {c.value + ",4,90\n", "5 6 7\n"});
-      EXPECT_EQ(bits(first[0]), bits(c.stored));
-      if (c.error == 0) {
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(bits(first[2]), bits(90.0f));
-        EXPECT_EQ(bits(second[2]), bits(7.0f));
-      } else {
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, read_report(c.error));
-      }
-    }
+struct long_case {
+  const char* name;
+  std::string value;
+  float stored;
+  int error;
+};
+
+class LongValueText : public testing::TestWithParam<std::tuple<long_case, input_mode>> {};
+
+TEST_P(LongValueText, ReadOrRefused) {
+  const auto& [c, mode] = GetParam();
+  const run_outcome r = run_two_statements(mode, {c.value + ",4,90\n", "5 6 7\n"});
+  EXPECT_EQ(bits(first[0]), bits(c.stored));
+  if (c.error == 0) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(bits(first[2]), bits(90.0f));
+    EXPECT_EQ(bits(second[2]), bits(7.0f));
+  } else {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, read_report(c.error));
   }
 }
+
+// The texts are built with append: GCC 12 warns falsely (-Wrestrict) on a
+// literal added in front of a temporary string.
+INSTANTIATE_TEST_SUITE_P(
+    ListReadValues, LongValueText,
+    testing::Combine(
+        testing::Values(long_case{"Digits260", std::string(259, '0') + "3", 3, 0},
+                        long_case{"Digits261", std::string(261, '0') + "3", 0, 6103},
+                        long_case{"Fraction260", std::string("1.").append(258, '0'), 1, 0},
+                        long_case{"Fraction5002", std::string("1.").append(5000, '0'), 0, 6103},
+                        long_case{"Nines300", std::string(300, '9'), 0, 6103},
+                        long_case{"Quoted302", std::string("'").append(300, 'a') + "'", 0, 6504},
+                        long_case{"Nines300ThenRepeat", std::string(300, '9') + "*5", 0, 6103},
+                        long_case{"Zeros300ThenRepeat", std::string(300, '0') + "2*5", 0, 6103}),
+        testing::Values(input_mode::file, input_mode::pipe)),
+    row_in_mode_name<long_case>);
 
 // A value that can only be refused is refused without reading on: a plain
 // text at its 261st character, a quoted one the same way.

@@ -12,6 +12,7 @@
 #include "rtio/list_write.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -177,29 +178,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With the reply redirected and the input at its end, the pause's read fails
 // with the context of the last statement, the output statement.
-TEST(Pause, RedirectedInputErrorsCarryTheWriteContext) {
-  struct row_case {
-    const char* name;
-    std::vector<fake_os::read_step> input;
-    std::string report;
-  };
-  const row_case rows[] = {
-      {"EndOfFile", {}, expected_report(6501, report_context::write)},
-      {"ReadFailure",
-       {{"", transfer_error::read_failed}},
-       expected_report(6500, report_context::write)},
-  };
-  for (const row_case& r : rows) {
-    fake_os fake;
-    fake.kinds[0] = descriptor_kind::file;
-    fake.input.assign(r.input.begin(), r.input.end());
-    EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << r.name;
-    EXPECT_EQ(fake.written(2), r.report) << r.name;
-    // The message was shown; the owed line end follows at exit.
-    EXPECT_EQ(fake.written(1), normal_output) << r.name;
-    EXPECT_TRUE(fake.spawns.empty()) << r.name;
-  }
+struct input_error_case {
+  const char* name;
+  std::vector<fake_os::read_step> input;
+  std::string report;
+};
+
+class RedirectedInputError : public testing::TestWithParam<input_error_case> {};
+
+TEST_P(RedirectedInputError, CarriesTheWriteContext) {
+  const input_error_case& r = GetParam();
+  fake_os fake;
+  fake.kinds[0] = descriptor_kind::file;
+  fake.input.assign(r.input.begin(), r.input.end());
+  EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1);
+  EXPECT_EQ(fake.written(2), r.report);
+  // The message was shown; the owed line end follows at exit.
+  EXPECT_EQ(fake.written(1), normal_output);
+  EXPECT_TRUE(fake.spawns.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, RedirectedInputError,
+    testing::Values(input_error_case{"EndOfFile", {}, expected_report(6501, report_context::write)},
+                    input_error_case{"ReadFailure",
+                                     {{"", transfer_error::read_failed}},
+                                     expected_report(6500, report_context::write)}),
+    test_support::row_name());
 
 int pause_without_message() {
   rtio::pause_statement(0, nullptr);
@@ -228,43 +233,44 @@ TEST(Pause, MessageInOneWrite) {
   EXPECT_EQ(writes, (std::vector<std::string>{row, "\r\n", std::string(message) + "\r\n", "\r\n"}));
 }
 
+struct refusal {
+  const char* name;
+  std::string refused;  // the write of standard output that is refused
+  platform::transfer_result result;
+  std::string report;
+};
+
+class RefusedMessage : public testing::TestWithParam<refusal> {};
+
 // The pause's writes are checked as records are: a refused line end in front
 // of the message, the message itself, or the exit's line end after it, ends
 // the run with the report of the refusal instead of status 0; no reply is
 // read after a refused message.
-TEST(Pause, RefusedWritesAreReported) {
-  struct refusal {
-    const char* name;
-    std::string refused;  // the write of standard output that is refused
-    platform::transfer_result result;
-    std::string report;
+TEST_P(RefusedMessage, IsReported) {
+  const refusal& r = GetParam();
+  fake_os fake;
+  fake.type_lines({"echo hi\n"});
+  fake.write_hook = [&r](int descriptor, const std::string& bytes) -> platform::transfer_result {
+    if (descriptor == 1 && bytes == r.refused) return r.result;
+    return {static_cast<long>(bytes.size()), transfer_error::none};
   };
-  const std::string no_space = expected_report(6422, report_context::write);
-  const std::string read_only = expected_report(6421, report_context::write);
-  const refusal rows[] = {
-      {"MessageNoRoom", std::string(message) + "\r\n", {-1, transfer_error::no_space}, no_space},
-      {"MessageNothingTaken",
-       std::string(message) + "\r\n",
-       {0, transfer_error::no_space},
-       no_space},
-      {"MessageRefused", std::string(message) + "\r\n", {-1, transfer_error::read_only}, read_only},
-      {"MessageFailed",
-       std::string(message) + "\r\n",
-       {-1, transfer_error::write_failed},
-       read_only},
-  };
-  for (const refusal& r : rows) {
-    fake_os fake;
-    fake.type_lines({"echo hi\n"});
-    fake.write_hook = [&r](int descriptor, const std::string& bytes) -> platform::transfer_result {
-      if (descriptor == 1 && bytes == r.refused) return r.result;
-      return {static_cast<long>(bytes.size()), transfer_error::none};
-    };
-    EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1) << r.name;
-    EXPECT_EQ(fake.written(2), r.report) << r.name;
-    EXPECT_TRUE(fake.spawns.empty()) << r.name;
-  }
+  EXPECT_EQ(test_support::run_process(fake, row_then_pause), 1);
+  EXPECT_EQ(fake.written(2), r.report);
+  EXPECT_TRUE(fake.spawns.empty());
 }
+
+const std::string message_line = std::string(message) + "\r\n";
+const std::string no_space = expected_report(6422, report_context::write);
+const std::string read_only = expected_report(6421, report_context::write);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, RefusedMessage,
+    testing::Values(
+        refusal{"MessageNoRoom", message_line, {-1, transfer_error::no_space}, no_space},
+        refusal{"MessageNothingTaken", message_line, {0, transfer_error::no_space}, no_space},
+        refusal{"MessageRefused", message_line, {-1, transfer_error::read_only}, read_only},
+        refusal{"MessageFailed", message_line, {-1, transfer_error::write_failed}, read_only}),
+    test_support::row_name());
 
 // The line end in front of the message and the one at exit are checked too:
 // the n-th write of standard output refused (the row, its owed line end, the

@@ -1,7 +1,7 @@
-// The Windows transcripts' standard error against the reports the tests
+// The golden transcripts' standard error against the reports the tests
 // expect: each .err file that is not empty holds exactly one report that
 // expected_report builds, so that a message changed here and not in the
-// transcripts fails on Linux, without Wine.
+// transcripts fails on Linux, also for the cases that run under Wine alone.
 #include "tests/support/expected_report.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using test_support::report_context;
 using test_support::runtime_messages;
 
 const std::filesystem::path transcripts =
-    std::filesystem::path(TEST_SOURCE_DIR) / "wine/transcripts";
+    std::filesystem::path(TEST_SOURCE_DIR) / "transcripts";
 
 // The cases whose standard error holds a report: a non-empty .err file.
 std::vector<std::string> reporting_cases() {
@@ -55,9 +55,9 @@ std::vector<std::string> every_report() {
   return reports;
 }
 
-class WineTranscriptError : public testing::TestWithParam<std::string> {};
+class TranscriptError : public testing::TestWithParam<std::string> {};
 
-TEST_P(WineTranscriptError, IsOneExpectedReport) {
+TEST_P(TranscriptError, IsOneExpectedReport) {
   const std::string err = read_file(transcripts / (GetParam() + ".err"));
   const std::vector<std::string> reports = every_report();
   EXPECT_NE(std::find(reports.begin(), reports.end(), err), reports.end())
@@ -65,7 +65,13 @@ TEST_P(WineTranscriptError, IsOneExpectedReport) {
       << testing::PrintToString(err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transcripts, WineTranscriptError, testing::ValuesIn(reporting_cases()),
+// The report the console dialogue under Wine waits for, line by line.
+TEST(ConsoleDialogueReport, IsTheLongLineReport) {
+  EXPECT_EQ(read_file(std::filesystem::path(TEST_SOURCE_DIR) / "wine/console_long_line.err"),
+            expected_report(6407, report_context::read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, TranscriptError, testing::ValuesIn(reporting_cases()),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace

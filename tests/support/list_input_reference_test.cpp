@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -48,8 +49,11 @@ const reference_case cases[] = {
 
 // Runs both statements as the dialogue does: the second only when the first
 // completed.
-void expect_statements(const reference_case& c, bool terminal) {
-  SCOPED_TRACE(std::string(c.name) + (terminal ? " at a terminal" : " from a file"));
+// Each row at a terminal and from a file, named as Commas_Terminal.
+class ListInputReference : public testing::TestWithParam<std::tuple<reference_case, bool>> {};
+
+TEST_P(ListInputReference, StoredValuesAndErrors) {
+  const auto& [c, terminal] = GetParam();
   std::vector<std::string> reads = c.lines;
   if (!terminal) {
     std::string all;
@@ -68,12 +72,12 @@ void expect_statements(const reference_case& c, bool terminal) {
   }
 }
 
-TEST(ListInputReference, StoredValuesAndErrors) {
-  for (const reference_case& c : cases) {
-    expect_statements(c, true);
-    expect_statements(c, false);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Table, ListInputReference,
+                         testing::Combine(testing::ValuesIn(cases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<reference_case, bool>>& row) {
+                           return std::string(std::get<0>(row.param).name) +
+                                  (std::get<1>(row.param) ? "_Terminal" : "_File");
+                         });
 
 // Where the two kinds of input differ: a terminal line is one record, a file
 // is a stream in which only LF ends the skipped rest of a record.

@@ -19,6 +19,13 @@ bool open_terminal(int& master, int& slave, const termios& mode, int rows, int c
   return true;
 }
 
+bool open_terminal(int& master, int& slave) {
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  return true;
+}
+
 bool open_pipe(int ends[2]) {
   return ::pipe2(ends, O_CLOEXEC) == 0;
 }
@@ -26,6 +33,10 @@ bool open_pipe(int ends[2]) {
 int shrink_pipe(int writer) {
   // The kernel rounds a request below its smallest size (one page) up to it.
   ::fcntl(writer, F_SETPIPE_SZ, 4096);
+  return ::fcntl(writer, F_GETPIPE_SZ);
+}
+
+int pipe_size(int writer) {
   return ::fcntl(writer, F_GETPIPE_SZ);
 }
 

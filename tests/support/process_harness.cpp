@@ -217,6 +217,19 @@ std::vector<std::string> wrapper_words() {
   return words;
 }
 
+// ALAN_TEST_PROGRAM, when set, is run in place of the built program (a file
+// named alan_hesabi) wherever a request names it: as the program, or as an
+// argument of a shell that runs it. The same tests then check another build.
+std::string tested_program(const std::string& word) {
+  const char* other = std::getenv("ALAN_TEST_PROGRAM");
+  const std::size_t name = word.rfind('/') + 1;  // 0 when there is no slash
+  if (other == nullptr || *other == '\0' ||
+      word.compare(name, std::string::npos, "alan_hesabi") != 0) {
+    return word;
+  }
+  return other;
+}
+
 }  // namespace
 
 process_result run_program(const process_request& request) {
@@ -300,8 +313,8 @@ process_result run_program(const process_request& request) {
   // Everything the child needs is prepared before fork: after it only
   // async-signal-safe calls are made.
   std::vector<std::string> argument_text = wrapper_words();
-  argument_text.push_back(request.program);
-  for (const std::string& a : request.arguments) argument_text.push_back(a);
+  argument_text.push_back(tested_program(request.program));
+  for (const std::string& a : request.arguments) argument_text.push_back(tested_program(a));
   std::vector<char*> argv;
   for (std::string& a : argument_text) argv.push_back(a.data());
   argv.push_back(nullptr);

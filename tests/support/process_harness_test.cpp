@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/process_harness.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -39,22 +40,32 @@ TEST(Harness, LargeOutputOnBothPipesDoesNotStall) {
   EXPECT_EQ(r.err.size(), 300000u);
 }
 
-TEST(Harness, StreamKindsSeenByTheChild) {
-  // test -c: character device; -p: pipe; -f: regular file; -t: terminal.
-  struct row {
-    stream_kind kind;
-    const char* probe;  // a shell test on descriptor 0
-  };
-  for (const row& c :
-       {row{stream_kind::file, "[ -f /dev/stdin ]"}, row{stream_kind::pipe, "[ -p /dev/stdin ]"},
-        row{stream_kind::dev_null, "[ -c /dev/stdin ] && ! [ -t 0 ]"},
-        row{stream_kind::directory, "[ -d /dev/stdin ]"}, row{stream_kind::terminal, "[ -t 0 ]"},
-        row{stream_kind::closed, "! [ -e /proc/self/descriptor/0 ]"}}) {
-    process_request request = shell(c.probe);
-    request.stdin_kind = c.kind;
-    EXPECT_EQ(run_program(request).status, 0) << c.probe;
-  }
+struct kind_case {
+  const char* name;
+  stream_kind kind;
+  const char* probe;  // a shell test on descriptor 0
+};
+
+class StreamKindSeen : public testing::TestWithParam<kind_case> {};
+
+TEST_P(StreamKindSeen, ByTheChild) {
+  const kind_case& c = GetParam();
+  process_request request = shell(c.probe);
+  request.stdin_kind = c.kind;
+  EXPECT_EQ(run_program(request).status, 0) << c.probe;
 }
+
+// test -c: character device; -p: pipe; -f: regular file; -t: terminal; a
+// closed descriptor cannot be duplicated.
+INSTANTIATE_TEST_SUITE_P(
+    Harness, StreamKindSeen,
+    testing::Values(kind_case{"File", stream_kind::file, "[ -f /dev/stdin ]"},
+                    kind_case{"Pipe", stream_kind::pipe, "[ -p /dev/stdin ]"},
+                    kind_case{"DevNull", stream_kind::dev_null, "[ -c /dev/stdin ] && ! [ -t 0 ]"},
+                    kind_case{"Directory", stream_kind::directory, "[ -d /dev/stdin ]"},
+                    kind_case{"Terminal", stream_kind::terminal, "[ -t 0 ]"},
+                    kind_case{"Closed", stream_kind::closed, "! (exec 3<&0) 2>/dev/null"}),
+    test_support::row_name());
 
 TEST(Harness, OutputKindsRefuseAsDevicesDo) {
   process_request full = shell("printf x || exit 3");

@@ -38,8 +38,13 @@ if [ "$mode" = long_lines ]; then
   t send-keys -t dialogue "3,4,90,$ones" Enter
   wait_for "Ikinci ucgenin sirayla iki kenar ve ortadaki"
   t send-keys -t dialogue "5,6,30,${ones}1" Enter
-  wait_for "run-time error F6407: READ(CON)"
-  wait_for "- terminal buffer overflow"
+  # The report's lines, from the file the Linux tests check against the
+  # expected reports.
+  mapfile -t report_lines <"$(dirname "$0")/console_long_line.err"
+  for line in "${report_lines[@]}"; do
+    line=${line%$'\r'}
+    [ -z "$line" ] || wait_for "$line"
+  done
   wait_for "status 1"
   exit 0
 fi

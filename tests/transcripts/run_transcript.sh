@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# One transcript of the Windows program under Wine: standard input and output
-# connected as the case says, then standard output, standard error and the
-# exit status compared byte for byte with transcripts/<case>.{out,err,status}
-# (no .out file: standard output is not captured).
+# One golden transcript of the program, the Linux one or a Windows one under
+# Wine: standard input and output connected as the case says, then standard
+# output, standard error and the exit status compared byte for byte with
+# <case>.{out,err,status} beside this script (no .out file: standard output
+# is not captured). A case with a <case>.only file runs on the platform that
+# file names alone ("linux" or "windows"); the others run on both.
 #
-#   wine_transcript.sh WINE_RUN PROGRAM HELPERS_DIR WORK_DIR CASE
+#   run_transcript.sh RUNNER PROGRAM HELPERS_DIR WORK_DIR CASE
+#
+# RUNNER runs the program ("" for none, else the Wine launcher); HELPERS_DIR
+# holds the Windows helper programs (unused on Linux).
 set -u
-wine_run=$1 program=$2 helpers=$3 work=$4 name=$5
-data="$(cd "$(dirname "$0")" && pwd)/transcripts"
+runner=$1 program=$2 helpers=$3 work=$4 name=$5
+data="$(cd "$(dirname "$0")" && pwd)"
+if [ -z "$runner" ]; then
+  # The Linux program takes its interpreter from COMSPEC when it is set.
+  unset COMSPEC
+  # As in the process harness: ALAN_TEST_PROGRAM, when set, is run in place
+  # of the built program (another build of it), and ALAN_TEST_WRAPPER is a
+  # command the program runs under (a memory checker).
+  program=${ALAN_TEST_PROGRAM:-$program}
+  run() { ${ALAN_TEST_WRAPPER:-} "$@"; }
+else
+  run() { "$runner" "$@"; }
+fi
 
 # A Windows name for a path of this machine (Wine maps the root to Z:).
 windows_path() { local p; p=$(cd "$1" && pwd); printf 'Z:%s' "${p//\//\\}"; }
@@ -15,51 +31,53 @@ windows_path() { local p; p=$(cd "$1" && pwd); printf 'Z:%s' "${p//\//\\}"; }
 # The current directory of the commands, "cwd": a stand-in interpreter as
 # rec.exe, sub\rec.exe, bin\cmd.exe and bin\rec.exe, and an empty folder.
 rm -rf "$work" && mkdir -p "$work/cwd/sub" "$work/cwd/bin" "$work/cwd/empty" || exit 1
-cp "$helpers/record_command_line.exe" "$work/cwd/rec.exe"
-cp "$helpers/record_command_line.exe" "$work/cwd/sub/rec.exe"
-cp "$helpers/record_command_line.exe" "$work/cwd/bin/cmd.exe"
-cp "$helpers/record_command_line.exe" "$work/cwd/bin/rec.exe"
+if [ -n "$runner" ]; then
+  cp "$helpers/record_command_line.exe" "$work/cwd/rec.exe"
+  cp "$helpers/record_command_line.exe" "$work/cwd/sub/rec.exe"
+  cp "$helpers/record_command_line.exe" "$work/cwd/bin/cmd.exe"
+  cp "$helpers/record_command_line.exe" "$work/cwd/bin/rec.exe"
+fi
 input="$data/$name.in"
 [ -f "$input" ] || input=/dev/null
 out="$work/out" err="$work/err"
 program_w="Z:${program//\//\\}"
-launch() { "$wine_run" "$helpers/launch.exe" "$@"; }
+launch() { run "$helpers/launch.exe" "$@"; }
 
 # Runs the case once, setting `status`.
 run_case() {
   case "$name" in
     dialogue_crlf_file | one_character_reply | overflow_first_area | \
       overflow_second_area | invalid_input | empty_input | ctrl_z_in_file | repeat_counts_and_nulls)
-      "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+      run "$program" <"$input" >"$out" 2>"$err"
       status=$?
       ;;
     dialogue_crlf_pipe | six_numbers_only | dialogue_lf_pipe)
-      cat "$input" | "$wine_run" "$program" 2>"$err" | cat >"$out"
+      cat "$input" | run "$program" 2>"$err" | cat >"$out"
       status=${PIPESTATUS[1]}
       ;;
     null_device_input)
-      "$wine_run" "$program" </dev/null >"$out" 2>"$err"
+      run "$program" </dev/null >"$out" 2>"$err"
       status=$?
       ;;
     stdin_directory)
-      "$wine_run" "$program" <"$work/cwd/empty" >"$out" 2>"$err"
+      run "$program" <"$work/cwd/empty" >"$out" 2>"$err"
       status=$?
       ;;
     stdin_closed)
-      "$wine_run" "$program" <&- >"$out" 2>"$err"
+      run "$program" <&- >"$out" 2>"$err"
       status=$?
       ;;
     stdout_closed)
-      "$wine_run" "$program" <"$input" >&- 2>"$err"
+      run "$program" <"$input" >&- 2>"$err"
       status=$?
       ;;
     stdout_disk_full)
-      "$wine_run" "$program" <"$input" >/dev/full 2>"$err"
+      run "$program" <"$input" >/dev/full 2>"$err"
       status=$?
       ;;
     stdout_reader_gone)
       # The reader takes 10 bytes and goes; the program runs on to its end.
-      "$wine_run" "$program" <"$input" 2>"$err" | head -c 10 >"$out"
+      run "$program" <"$input" 2>"$err" | head -c 10 >"$out"
       status=${PIPESTATUS[0]}
       ;;
     stdout_read_only)
@@ -68,15 +86,17 @@ run_case() {
       status=$?
       cmp -s "$work/read_only" <(printf 'x\r\n') || { echo "the read-only file was changed"; exit 1; }
       ;;
-    command_through_cmd)
-      # The interpreter that Wine names in COMSPEC, cmd.exe, runs the reply.
-      "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+    command_through_cmd | command_through_sh)
+      # The interpreter runs the reply: under Wine the one it names in
+      # COMSPEC, cmd.exe, on Linux /bin/sh (COMSPEC unset), whose echo ends
+      # its line with LF alone.
+      run "$program" <"$input" >"$out" 2>"$err"
       status=$?
       ;;
     unix_comspec_is_not_seen)
       # Wine gives Windows programs its own COMSPEC, cmd.exe, whatever the
       # environment of the Unix parent holds.
-      COMSPEC="$(windows_path "$work/cwd")\\rec.exe" "$wine_run" "$program" <"$input" >"$out" 2>"$err"
+      COMSPEC="$(windows_path "$work/cwd")\\rec.exe" run "$program" <"$input" >"$out" 2>"$err"
       status=$?
       ;;
     comspec_bare_name_extension_search)
@@ -126,12 +146,12 @@ run_case() {
       # program: the option's text finds it gone.
       option=--help
       [ "$name" = version_into_closed_pipe ] && option=--version
-      "$wine_run" "$program" "$option" </dev/null 2>"$err" | exec 0<&-
+      run "$program" "$option" </dev/null 2>"$err" | exec 0<&-
       status=${PIPESTATUS[0]}
       ;;
     zero_device_input)
       # A character device that is not a console and never sends a line end.
-      "$wine_run" "$program" </dev/zero >"$out" 2>"$err"
+      run "$program" </dev/zero >"$out" 2>"$err"
       status=$?
       ;;
     pipe_command_reads_following_lines)
@@ -143,12 +163,17 @@ run_case() {
       cat "$input" | launch --cd "$(windows_path "$work/cwd")" -- "$program_w" 2>"$err" | cat >"$out"
       status=${PIPESTATUS[1]}
       ;;
+    pipe_command_reads_following_lines_sh)
+      # The same on Linux, with cat as the command.
+      cat "$input" | run "$program" 2>"$err" | cat >"$out"
+      status=${PIPESTATUS[1]}
+      ;;
     endless_quoted_line_ends)
-      { printf "'"; yes ''; } | "$wine_run" "$program" 2>"$err" | cat >"$out"
+      { printf "'"; yes ''; } | run "$program" 2>"$err" | cat >"$out"
       status=${PIPESTATUS[1]}
       ;;
     endless_parenthesised_blanks)
-      { printf '('; yes ' ' | tr -d '\n'; } | "$wine_run" "$program" 2>"$err" | cat >"$out"
+      { printf '('; yes ' ' | tr -d '\n'; } | run "$program" 2>"$err" | cat >"$out"
       status=${PIPESTATUS[1]}
       ;;
     *)
