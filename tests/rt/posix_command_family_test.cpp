@@ -30,6 +30,12 @@ TEST_P(PosixCommand, ResolvesAndStarts) {
 
 const strings sh_echo = {"/bin/sh", "-c", "echo hi"};
 
+// PATH elements around the longest candidate a path can be (PATH_MAX, 4096
+// bytes with its zero): "/xx..x" of 4091 characters, a slash and "rec" make
+// 4095 and are asked; one character more and the element is skipped unasked.
+const std::string longest_dir = "/" + std::string(4090, 'x');
+const std::string too_long_dir = longest_dir + "y";
+
 INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                          testing::Values(command_case{"ShellByAbsolutePath",
                                                       {},
@@ -177,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       -1},
+                                         command_case{"CandidateOfPathMaxSkipped",
+                                                      "rec",
+                                                      too_long_dir + ":" + longest_dir,
+                                                      0,
+                                                      {longest_dir + "/rec"},
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {longest_dir + "/rec"},
+                                                      {longest_dir + "/rec"},
+                                                      "rec /c echo hi",
+                                                      {"rec", "/c", "echo hi"},
+                                                      0},
                                          command_case{"ExitCodeReturned",
                                                       {},
                                                       {},
