@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "rt/command_run.h"
@@ -30,10 +31,10 @@ TEST_P(PosixCommand, ResolvesAndStarts) {
 
 const strings sh_echo = {"/bin/sh", "-c", "echo hi"};
 
-// PATH elements around the longest candidate a path can be (PATH_MAX, 4096
-// bytes with its zero): "/xx..x" of 4091 characters, a slash and "rec" make
-// 4095 and are asked; one character more and the element is skipped unasked.
-const std::string longest_dir = "/" + std::string(4090, 'x');
+// PATH elements around the longest candidate a path can be (PATH_MAX bytes
+// with its zero): an element of PATH_MAX - 5 characters, a slash and "rec"
+// are asked; one character more and the element is skipped unasked.
+const std::string longest_dir = "/" + std::string(PATH_MAX - 6, 'x');
 const std::string too_long_dir = longest_dir + "y";
 
 INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
