@@ -62,9 +62,15 @@ const sine_case edge_rows[] = {
     {"MinusClosest", 0xEFF9BE45, 0x3E2BBDD52A58EAFB},
     {"Largest", 0x7F7FFFFF, 0xBFE0B33665089575},
     {"MinusLargest", 0xFF7FFFFF, 0x3FE0B33665089575},
-    {"SlowPathSmall", 0x3D0000E3, 0x3F9FFEE367D701B0},
-    {"SlowPathTwo", 0x40000037, 0x3FED18EB791A7C21},
-    {"SlowPathLarge", 0x5F00010F, 0xBFEFD625F939042B},
+    {"JustAboveOneThirtySecond", 0x3D0000E3, 0x3F9FFEE367D701B0},
+    {"JustAboveTwo", 0x40000037, 0x3FED18EB791A7C21},
+    {"JustAboveTwoTo63", 0x5F00010F, 0xBFEFD625F939042B},
+    // Where the rounding test of the fast evaluation cannot decide and the
+    // exact evaluation gives the result: below pi/1024, below 64, and after
+    // the reduction of a large argument.
+    {"SlowPathSmall", 0x390F07EB, 0x3F21E0FD5F11DF7B},
+    {"SlowPathBelow64", 0x3FC914A4, 0x3FEFFFFFFA45AB21},
+    {"SlowPathLarge", 0x5D0EFC3B, 0x3FED5586D10CE7A2},
     {"GlibcWrong", 0x3F806A5E, 0x3FEAFBA95CEC12AD},
     {"GlibcWrongFirst", 0x39EAB2A4, 0x3F3D56546F8FB51B},
     {"Radians1E30Degrees", 0x6E61941B, 0x3FE242356A2F7D01},
