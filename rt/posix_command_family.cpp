@@ -6,8 +6,8 @@
 // program gets its arguments as an argument vector.
 #include "rt/posix_command_family.h"
 
+#include <climits>
 #include <cstring>
-#include <string>
 
 #include "platform/platform.h"
 #include "rt/program_start.h"
@@ -19,24 +19,29 @@ namespace {
 using platform::spawn_error;
 
 // A bare name along the colon-separated PATH. Empty elements, which would
-// mean the current directory, are skipped. Each candidate is asked of the
-// file system (a regular file that may be executed), and only the first one
-// found is started.
+// mean the current directory, are skipped. Each candidate is composed in a
+// buffer on the stack and asked of the file system (a regular file that may
+// be executed), and only the first one found is started. A candidate of
+// PATH_MAX bytes or more, which no system call takes, is skipped.
 int start_along_path(const char* file_name, const char* const arguments[], spawn_error& error) {
   if (std::strchr(file_name, '/') != nullptr) {
     return posix_start_program(file_name, arguments, error);
   }
   platform::os_interface& os = platform::os();
   const char* path = os.find_env("PATH");
-  std::string candidate;
+  const std::size_t name_length = std::strlen(file_name);
+  char candidate[PATH_MAX];
   for (const char* p = path; p != nullptr && *p != '\0';) {
     const char* end = std::strchr(p, ':');
     if (end == nullptr) end = p + std::strlen(p);
-    if (end != p) {
-      candidate.assign(p, end);
-      if (candidate.back() != '/') candidate += '/';
-      candidate += file_name;
-      if (os.program_file_exists(candidate.c_str())) {
+    const std::size_t element_length = static_cast<std::size_t>(end - p);
+    // The element, a slash unless it ends in one, the name and a zero.
+    if (element_length != 0 && element_length + 1 + name_length < sizeof candidate) {
+      std::memcpy(candidate, p, element_length);
+      std::size_t n = element_length;
+      if (candidate[n - 1] != '/') candidate[n++] = '/';
+      std::memcpy(candidate + n, file_name, name_length + 1);
+      if (os.program_file_exists(candidate)) {
         return start_with_arguments(candidate, arguments, error);
       }
     }

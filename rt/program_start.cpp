@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace rt {
 
@@ -40,23 +41,21 @@ int outcome(const platform::spawn_result& result, spawn_error& error) {
 
 }  // namespace
 
-int start_with_arguments(const std::string& file, const char* const arguments[],
-                         spawn_error& error) {
+int start_with_arguments(const char* file, const char* const arguments[], spawn_error& error) {
   if (!argument_block_fits(arguments)) {
     error = spawn_error::other;
     return -1;
   }
-  return outcome(platform::os().spawn_with_arguments(file.c_str(), arguments), error);
+  return outcome(platform::os().spawn_with_arguments(file, arguments), error);
 }
 
-int start_with_command_line(const std::string& file, const char* const arguments[],
-                            spawn_error& error) {
+int start_with_command_line(const char* file, const char* const arguments[], spawn_error& error) {
   if (!argument_block_fits(arguments)) {
     error = spawn_error::other;
     return -1;
   }
   const std::string line = joined_command_line(arguments);
-  return outcome(platform::os().spawn_with_command_line(file.c_str(), line.c_str()), error);
+  return outcome(platform::os().spawn_with_command_line(file, line.c_str()), error);
 }
 
 }  // namespace rt

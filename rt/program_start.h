@@ -4,8 +4,6 @@
 // windows_command_family.h) call it; it calls only the platform.
 #pragma once
 
-#include <string>
-
 #include "platform/platform.h"
 
 namespace rt {
@@ -15,11 +13,11 @@ namespace rt {
 // more is refused before any process is created.
 
 // The arguments handed over as an argument vector.
-int start_with_arguments(const std::string& file, const char* const arguments[],
+int start_with_arguments(const char* file, const char* const arguments[],
                          platform::spawn_error& error);
 
 // The arguments joined with single blanks into one command line.
-int start_with_command_line(const std::string& file, const char* const arguments[],
+int start_with_command_line(const char* file, const char* const arguments[],
                             platform::spawn_error& error);
 
 }  // namespace rt

@@ -56,12 +56,12 @@ int windows_start_program(const char* file_name, const char* const arguments[],
       error = spawn_error::not_found;
       return -1;
     }
-    return start_with_command_line(file, arguments, error);
+    return start_with_command_line(file.c_str(), arguments, error);
   }
   for (const char* extension : {".com", ".exe", ".bat", ".cmd"}) {
     const std::string candidate = file + extension;
     if (os.file_exists(candidate.c_str()))
-      return start_with_command_line(candidate, arguments, error);
+      return start_with_command_line(candidate.c_str(), arguments, error);
   }
   error = spawn_error::not_found;
   return -1;

@@ -3,9 +3,6 @@
 // console's last line.
 #include "rtio/console_setup.h"
 
-#include <new>
-
-#include "edit/error_numbers.h"
 #include "rt/error_report.h"
 #include "rt/fp_traps.h"
 #include "rt/process_state.h"
@@ -19,44 +16,23 @@ namespace rtio {
 
 namespace {
 
-void release(unit_record*& record) {
-  if (record == nullptr) return;
-  delete[] record->buffer;
-  delete record;
-  record = nullptr;
-}
-
-// A console record: a 132-byte buffer, empty.
-unit_record* new_console_record(int descriptor) {
-  auto* record = new (std::nothrow) unit_record;
-  if (record == nullptr) return nullptr;
-  record->buffer = new (std::nothrow) unsigned char[console_buffer_size];
-  if (record->buffer == nullptr) {
-    delete record;
-    return nullptr;
-  }
-  record->handle = descriptor;
-  record->flags = 0;
-  record->position = 0;
-  record->last_index = -1;
-  record->buffer_size = console_buffer_size;
-  return record;
-}
-
-[[noreturn]] void out_of_memory() {
-  rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
+// A console record on its static buffer: empty, on `descriptor`.
+unit_record* set_up_console_record(unit_record& record, unsigned char* buffer, int descriptor) {
+  record = unit_record{};
+  record.handle = descriptor;
+  record.buffer = buffer;
+  record.buffer_size = console_buffer_size;
+  return &record;
 }
 
 }  // namespace
 
 void reset_console_io_state() {
-  // The unit table: records left by an earlier run in this process go.
-  for (unit_record*& slot : console_globals().slots) release(slot);
-  // The statement state, its descriptor's buffer released (the first
-  // statement allocates it).
-  statement_state& statements = statement_globals();
-  statements.descriptor.release();
-  statements = statement_state{};
+  // The unit table empty, its records and buffers cleared: nothing an earlier
+  // run in this process left stays.
+  console_globals() = console_state{};
+  // The statement state, nothing queued.
+  statement_globals() = statement_state{};
   // The scanner's state and what the reading of standard input remembers.
   reset_list_scan();
   input_transport_globals() = input_transport_state{};
@@ -82,17 +58,14 @@ void create_console_records() {
   console_state& units = console_globals();
 
   // 1. The internal unit's record: no buffer, and no statement of this
-  // program uses it; it is made first all the same, so that memory running
-  // out fails at the same step.
-  auto* internal = new (std::nothrow) unit_record;
-  if (internal == nullptr) out_of_memory();
-  units.slots[internal_unit_slot] = internal;
+  // program uses it; it is set up first all the same, in its own slot.
+  units.internal_record = unit_record{};
+  units.slots[internal_unit_slot] = &units.internal_record;
 
   // 2. The first console record, on standard output until a statement
   // selects it (the handle is set by every selection).
-  unit_record* first = new_console_record(1);
-  if (first == nullptr) out_of_memory();
-  units.slots[first_console_slot] = first;
+  units.slots[first_console_slot] =
+      set_up_console_record(units.first_record, units.first_buffer, 1);
 }
 
 void create_console_output_record() {
@@ -100,9 +73,8 @@ void create_console_output_record() {
   // devices; otherwise the first serves input and a second serves output.
   if (rt::is_character_device(0) && rt::is_character_device(1)) return;
   console_state& units = console_globals();
-  unit_record* output = new_console_record(1);
-  if (output == nullptr) out_of_memory();
-  units.slots[console_output_slot] = output;
+  units.slots[console_output_slot] =
+      set_up_console_record(units.output_record, units.output_buffer, 1);
   units.slots[first_console_slot]->handle = 0;
 }
 
@@ -123,12 +95,12 @@ void close_units_at_exit() {
     if (output.has(line_end_owed)) write_output_bytes(output, "\r\n", 2, !errors.report_written);
   }
 
-  // Then the records are released. The console output record goes too, so that
-  // nothing is left when the process ends or (in tests) starts again.
-  statement_globals().descriptor.release();
-  release(units.slots[first_console_slot]);
-  release(units.slots[console_output_slot]);
-  release(units.slots[internal_unit_slot]);
+  // Then the unit table is emptied and the statement's items dropped, so
+  // that nothing is left when the process ends or (in tests) starts again.
+  statement_globals().descriptor.reset();
+  units.slots[first_console_slot] = nullptr;
+  units.slots[console_output_slot] = nullptr;
+  units.slots[internal_unit_slot] = nullptr;
 }
 
 }  // namespace rtio

@@ -1,5 +1,6 @@
 // The console's set-up and close-down: the run-time's initialiser, the
-// console records it makes, and the exit handler that releases them.
+// console records it sets up, and the exit handler that empties the unit
+// table.
 #pragma once
 
 namespace rtio {
@@ -10,22 +11,22 @@ namespace rtio {
 void runtime_initialise();
 
 // Sets every piece of the console I/O's process-global state as a new process
-// has it: the unit table empty (records an earlier run in this process left
-// are released), the statement state with no descriptor buffer, the
-// scanner's state, and the input transport's. The first step of
+// has it: the unit table empty and its records cleared (whatever an earlier
+// run in this process left is dropped), the statement state with nothing
+// queued, the scanner's state, and the input transport's. The first step of
 // runtime_initialise.
 void reset_console_io_state();
 
 // Start-up, in two steps around the floating-point traps (runtime_initialise
 // holds the order), on an empty unit table: the internal unit's record and
 // the first console record, then the console output record when standard
-// input or output is not a character device. Both raise 6700 when memory runs
-// out.
+// input or output is not a character device. The records and their buffers
+// are static storage, so neither step can fail.
 void create_console_records();
 void create_console_output_record();
 
 // The exit handler, registered by start-up: writes a line end standard
-// output still owes and releases the records. Runs once.
+// output still owes and empties the unit table. Runs once.
 void close_units_at_exit();
 
 }  // namespace rtio

@@ -1,8 +1,12 @@
 // What the compiler and the standard library's headers still call when no
 // C++ library is linked (the musl build, cmake/musl_program.cmake): the
 // allocation operators, on the C library's heap, and the library's error
-// throws, which cannot throw there. Memory that cannot be had, however it is
-// asked for, is the run-time's own error 6700. The one other throw, a string
+// throws, which cannot throw there. The run-time keeps its records, statement
+// items and buffers in static storage, and the POSIX command rules compose
+// their paths on the stack, so a run of the program asks for no heap; these
+// are reached only by the code of the Windows command rules, which this
+// program never selects on Linux. Memory that cannot be had there, however it
+// is asked for, is the run-time's own error 6700. The one other throw, a string
 // made from a null pointer, would be a fault of the program, which it never
 // makes: the quick exit with status 255, with no handler run.
 #include <cstddef>

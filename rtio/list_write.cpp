@@ -198,7 +198,7 @@ int end_list_write() {
   s.unit->last_index = s.unit->buffer_size - 1;
   s.record_chars = 0;
   list_write_driver(s);
-  s.descriptor.reset();  // releases the text copies
+  s.descriptor.reset();  // drops the text copies
   return 0;
 }
 

@@ -2,9 +2,7 @@
 // command a reply of two or more characters runs.
 #include "rtio/pause.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "edit/error_numbers.h"
 #include "rt/command_run.h"
@@ -17,11 +15,11 @@ namespace rtio {
 
 namespace {
 
-struct heap_release {
-  void operator()(char* block) const { std::free(block); }
-};
-
 constexpr int reply_size = 128;
+// The message and its CR LF are one write from a copy on the stack. The
+// program's message is 43 characters; a longer one than the copy holds is
+// refused with 6700, the report of a copy that cannot be had.
+constexpr int message_room = 128;
 constexpr int longest_terminal_reply = reply_size - 2;
 constexpr char default_message[] =
     "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
@@ -67,15 +65,14 @@ void pause_statement(int length, const char* message) {
 
   if (message != nullptr) {
     const int text_length = length < 0 ? 0 : length;
+    if (text_length > message_room)
+      rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
     const std::size_t size = static_cast<std::size_t>(text_length);
-    // Released also when a refused write ends the process from inside.
-    const std::unique_ptr<char, heap_release> copy(static_cast<char*>(std::malloc(size + 3)));
-    if (copy == nullptr) rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
-    std::memcpy(copy.get(), message, size);
-    copy.get()[size] = '\r';
-    copy.get()[size + 1] = '\n';
-    copy.get()[size + 2] = '\0';
-    rtio::write_output_bytes(output, copy.get(), static_cast<long>(size + 2));
+    char copy[message_room + 2];
+    std::memcpy(copy, message, size);
+    copy[size] = '\r';
+    copy[size + 1] = '\n';
+    rtio::write_output_bytes(output, copy, static_cast<long>(size + 2));
   } else {
     rtio::write_output_bytes(output, default_message,
                              static_cast<long>(sizeof default_message - 1));

@@ -1,7 +1,6 @@
 // The statement descriptor and the state of the active statement.
 #include "rtio/statement_state.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "edit/error_numbers.h"
@@ -14,17 +13,6 @@ statement_state& statement_globals() {
   return state;
 }
 
-void statement_descriptor::reset() {
-  if (bytes == nullptr) {
-    bytes = static_cast<unsigned char*>(std::malloc(initial_size));
-    if (bytes == nullptr)
-      rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
-    size = initial_size;
-  }
-  used = 0;
-  cursor = 0;
-}
-
 void statement_descriptor::begin(statement_kind kind, std::int32_t unit) {
   reset();
   append_byte(kind);
@@ -34,16 +22,8 @@ void statement_descriptor::begin(statement_kind kind, std::int32_t unit) {
 }
 
 void statement_descriptor::append(const void* data, std::size_t count) {
-  if (bytes == nullptr) reset();
-  std::size_t wanted = size;
-  while (wanted - used < count + reserve) wanted += growth;
-  if (wanted != size) {
-    void* grown = std::realloc(bytes, wanted);
-    if (grown == nullptr)
-      rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
-    bytes = static_cast<unsigned char*>(grown);
-    size = wanted;
-  }
+  if (count > room - used)
+    rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
   if (count != 0) std::memcpy(bytes + used, data, count);
   used += count;
 }
@@ -55,12 +35,6 @@ void statement_descriptor::take(void* out, std::size_t count) {
 
 unsigned char statement_descriptor::take_byte() {
   return bytes[cursor++];
-}
-
-void statement_descriptor::release() {
-  std::free(bytes);
-  bytes = nullptr;
-  size = used = cursor = 0;
 }
 
 }  // namespace rtio

@@ -28,34 +28,38 @@ enum statement_kind : unsigned char {
   kind_list_read = 2,
 };
 
-// The growable buffer holding the header and the queued items of the active
-// statement: 20000 bytes at first, grown by another 20000 whenever fewer
-// than 1000 would remain after an append. Items are packed bytes: a type
-// code followed by the captured value (output) or the storage address
-// (input); text items carry a 4-byte length and a copy of their characters.
+// The buffer holding the header and the queued items of the active
+// statement, in static storage. Items are packed bytes: a type code followed
+// by the captured value (output) or the storage address (input); text items
+// carry a 4-byte length and a copy of their characters.
+//
+// Its room, from the statements this program makes: a header is 6 bytes
+// (kind, 4-byte unit, options). The longest output statement is a banner row,
+// one text of 54 characters: 6 + 1 + 4 + 54 = 65 bytes; an area row is
+// 6 + 5 (integer) + 26 (the 21-character label) + 5 (real) = 42; an input
+// statement is 6 + 3 * (1 + 8 + 1) (code, address, marker) + 1 = 37. No
+// statement grows with the input, so 65 bytes is the most the program needs;
+// the room of 256 also takes texts of up to 245 characters from other callers
+// of the run-time. Items beyond the room are refused with 6700, the report of
+// a text copy that cannot be had.
 struct statement_descriptor {
-  static constexpr std::size_t initial_size = 20000;
-  static constexpr std::size_t growth = 20000;
-  static constexpr std::size_t reserve = 1000;
+  static constexpr std::size_t room = 256;
 
-  unsigned char* bytes = nullptr;
-  std::size_t size = 0;    // bytes allocated
+  unsigned char bytes[room] = {};
   std::size_t used = 0;    // bytes queued
   std::size_t cursor = 0;  // next byte the driver takes
 
-  // Empties the descriptor (allocating it on first use).
-  void reset();
+  // Empties the descriptor.
+  void reset() { used = cursor = 0; }
   // Empties it and writes the header of a statement on `unit`; the cursor
   // is left after the header, at the first item.
   void begin(statement_kind kind, std::int32_t unit);
-  // Appends `count` bytes, growing the buffer; raises 6700 when memory runs out.
+  // Appends `count` bytes; raises 6700 when they do not fit the room left.
   void append(const void* data, std::size_t count);
   void append_byte(unsigned char byte) { append(&byte, 1); }
   // Takes `count` bytes at the cursor into `out`.
   void take(void* out, std::size_t count);
   unsigned char take_byte();
-  // Releases the buffer.
-  void release();
 };
 
 // Process-global state of the statements; set afresh at start-up

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "rt/command_run.h"
@@ -29,6 +30,12 @@ TEST_P(PosixCommand, ResolvesAndStarts) {
 }
 
 const strings sh_echo = {"/bin/sh", "-c", "echo hi"};
+
+// PATH elements around the longest candidate a path can be (PATH_MAX bytes
+// with its zero): an element of PATH_MAX - 5 characters, a slash and "rec"
+// are asked; one character more and the element is skipped unasked.
+const std::string longest_dir = "/" + std::string(PATH_MAX - 6, 'x');
+const std::string too_long_dir = longest_dir + "y";
 
 INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                          testing::Values(command_case{"ShellByAbsolutePath",
@@ -177,6 +184,19 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
                                                       "/bin/sh -c echo hi",
                                                       sh_echo,
                                                       -1},
+                                         command_case{"CandidateOfPathMaxSkipped",
+                                                      "rec",
+                                                      too_long_dir + ":" + longest_dir,
+                                                      0,
+                                                      {longest_dir + "/rec"},
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {longest_dir + "/rec"},
+                                                      {longest_dir + "/rec"},
+                                                      "rec /c echo hi",
+                                                      {"rec", "/c", "echo hi"},
+                                                      0},
                                          command_case{"ExitCodeReturned",
                                                       {},
                                                       {},

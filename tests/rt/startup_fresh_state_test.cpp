@@ -33,10 +33,15 @@ using test_support::fake_os;
 using test_support::report_context;
 
 // A record as an earlier run could leave it in the unit table: a buffer of
-// its own, mid-record, owing a line end.
+// its own, mid-record, owing a line end. The test owns it (static storage);
+// start-up only drops the table's pointers to it.
 rtio::unit_record* leftover_record() {
-  auto* record = new rtio::unit_record;
-  record->buffer = new unsigned char[rtio::console_buffer_size];
+  static rtio::unit_record records[4];
+  static unsigned char buffers[4][rtio::console_buffer_size];
+  static int next = 0;
+  const int i = next++ % 4;
+  rtio::unit_record* record = &records[i];
+  record->buffer = buffers[i];
   record->buffer_size = rtio::console_buffer_size;
   record->handle = 1;
   record->position = 5;
@@ -74,7 +79,7 @@ const dirty_state_case dirty_state_cases[] = {
        s.descriptor.begin(rtio::kind_list_write, rtio::default_unit);
        s.descriptor.append_byte(rtio::item_real4);
        s.first_transfer = true;
-       s.unit = leftover_record();  // the unit table's records go; this one is the test's
+       s.unit = leftover_record();
        s.pending_blanks = 3;
        s.columns_left = 12;
        s.separator_due = true;
@@ -82,9 +87,7 @@ const dirty_state_case dirty_state_cases[] = {
      },
      [] {
        const rtio::statement_state& s = rtio::statement_globals();
-       return dirt_if(s.descriptor.bytes != nullptr || s.descriptor.size != 0,
-                      "descriptor buffer kept") +
-              dirt_if(s.descriptor.used != 0 || s.descriptor.cursor != 0, "items queued") +
+       return dirt_if(s.descriptor.used != 0 || s.descriptor.cursor != 0, "items queued") +
               dirt_if(s.first_transfer, "first_transfer") + dirt_if(s.unit != nullptr, "unit") +
               dirt_if(s.pending_blanks != 0, "pending_blanks") +
               dirt_if(s.columns_left != 0, "columns_left") +
@@ -116,15 +119,24 @@ const dirty_state_case dirty_state_cases[] = {
      [] { return dirt_if(rtio::input_transport_globals().line_ended_by_cr, "line_ended_by_cr"); }},
     {"UnitTable",
      [] {
-       for (rtio::unit_record*& slot : rtio::console_globals().slots) {
-         // Records the exit handler did not release (the run took the quick exit).
-         if (slot == nullptr) slot = leftover_record();
+       // The table as a quick exit leaves it: the exit handler did not empty
+       // it, and its records are mid-record, owing a line end.
+       rtio::console_state& units = rtio::console_globals();
+       rtio::unit_record* records[] = {&units.first_record, &units.output_record,
+                                       &units.internal_record};
+       for (int i = 0; i < 3; ++i) {
+         *records[i] = *leftover_record();
+         units.slots[i] = records[i];
        }
+       units.first_buffer[0] = 'x';
      },
      [] {
        const rtio::console_state& units = rtio::console_globals();
        const rtio::unit_record* first = units.slots[rtio::first_console_slot];
        return dirt_if(first == nullptr, "no first console record") +
+              dirt_if(first != nullptr && first->buffer != units.first_buffer,
+                      "first console record off its own buffer") +
+              dirt_if(units.first_buffer[0] != 0, "first buffer's old bytes") +
               dirt_if(first != nullptr &&
                           (first->flags != 0 || first->position != 0 || first->last_index != -1),
                       "first console record mid-record") +
@@ -195,10 +207,7 @@ const dirty_state_case dirty_state_cases[] = {
 class FreshState : public testing::TestWithParam<dirty_state_case> {};
 
 TEST_P(FreshState, DirtyBeforeStartUpIsCleanWhenTheProgramStarts) {
-  const rtio::unit_record* stray_unit = nullptr;
   GetParam().make_dirty();
-  if (std::strcmp(GetParam().name, "StatementState") == 0)
-    stray_unit = rtio::statement_globals().unit;
 
   static std::string (*dirt)();
   static std::string found;
@@ -214,10 +223,6 @@ TEST_P(FreshState, DirtyBeforeStartUpIsCleanWhenTheProgramStarts) {
             0);
   EXPECT_EQ(found, "");
   EXPECT_EQ(stale_handler_runs, 0);
-  if (stray_unit != nullptr) {
-    delete[] stray_unit->buffer;
-    delete stray_unit;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPiece, FreshState, testing::ValuesIn(dirty_state_cases),

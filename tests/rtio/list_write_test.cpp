@@ -9,6 +9,7 @@
 
 #include "rt/fp_traps.h"
 #include "rtio/list_write.h"
+#include "rtio/statement_state.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
@@ -293,21 +294,45 @@ TEST(ListWrite, WriteFailureReportedWithWriteContext) {
   EXPECT_EQ(os.written(2), expected_report(6422, report_context::write));
 }
 
-// A statement longer than the descriptor's first 20000 bytes grows it; every
-// text still arrives whole.
-TEST(ListWrite, LongStatementGrowsDescriptor) {
+// The statement's items live in a room of fixed size: a text that fills it
+// exactly (header 6 bytes, text entry 5 bytes plus its characters) arrives
+// whole over four records; one byte more is refused with 6700 before any of
+// the statement is written, after the records of earlier statements.
+std::string all_records(const std::string& all) {
+  std::string records;
+  for (std::size_t at = 0; at < all.size(); at += 79) records += all.substr(at, 79) + "\r\n";
+  return records;
+}
+
+constexpr int longest_text = static_cast<int>(rtio::statement_descriptor::room) - 6 - 5;
+
+TEST(ListWrite, TextFillingTheRoomArrivesWhole) {
   fake_os os;
   current_body = [] {
     rtio::begin_list_write(rtio::default_unit);
-    text(letters(30000));
-    text("end");
+    text(letters(longest_text));
     rtio::end_list_write();
   };
-  test_support::run_process(os, run_body);
-  std::string expected;
-  const std::string all = letters(30000) + "end";
-  for (std::size_t at = 0; at < all.size(); at += 79) expected += all.substr(at, 79) + "\r\n";
-  EXPECT_EQ(os.written(1), expected);
+  EXPECT_EQ(test_support::run_process(os, run_body), 0);
+  EXPECT_EQ(os.written(1), all_records(letters(longest_text)));
+  EXPECT_EQ(os.written(2), "");
+}
+
+TEST(ListWrite, ItemsBeyondTheRoomAreRefused) {
+  fake_os os;
+  current_body = [] {
+    rtio::begin_list_write(rtio::default_unit);
+    text("shown");
+    rtio::end_list_write();
+    rtio::begin_list_write(rtio::default_unit);
+    text(letters(longest_text - 5));
+    rtio::write_integer4_item(7);  // 5 bytes: the room is full
+    rtio::write_integer4_item(8);
+    rtio::end_list_write();
+  };
+  EXPECT_EQ(test_support::run_process(os, run_body), 1);
+  EXPECT_EQ(os.written(1), "shown\r\n");
+  EXPECT_EQ(os.written(2), expected_report(6700, report_context::none));
 }
 
 }  // namespace

@@ -233,6 +233,34 @@ TEST(Pause, MessageInOneWrite) {
   EXPECT_EQ(writes, (std::vector<std::string>{row, "\r\n", std::string(message) + "\r\n", "\r\n"}));
 }
 
+// The message is copied on the stack with its CR LF: 128 characters fit and
+// go out in one write; one more is refused with 6700 after the owed line end,
+// and no reply is read.
+std::string long_message;
+int pause_with_long_message() {
+  rtio::pause_statement(static_cast<int>(long_message.size()), long_message.data());
+  return 0;
+}
+
+TEST(Pause, MessageOfTheCopysRoomInOneWrite) {
+  long_message = std::string(128, 'm');
+  fake_os fake;
+  fake.type_lines({"\n"});
+  EXPECT_EQ(test_support::run_process(fake, pause_with_long_message), 0);
+  ASSERT_FALSE(fake.write_log.empty());
+  EXPECT_EQ(fake.write_log.front().second, long_message + "\r\n");
+}
+
+TEST(Pause, MessageBeyondTheCopysRoomIsRefused) {
+  long_message = std::string(129, 'm');
+  fake_os fake;
+  fake.type_lines({"echo hi\n"});
+  EXPECT_EQ(test_support::run_process(fake, pause_with_long_message), 1);
+  EXPECT_EQ(fake.written(1), "");
+  EXPECT_EQ(fake.written(2), expected_report(6700, report_context::none));
+  EXPECT_TRUE(fake.spawns.empty());
+}
+
 struct refusal {
   const char* name;
   std::string refused;  // the write of standard output that is refused
