@@ -146,8 +146,20 @@ run_case() {
       # program: the option's text finds it gone.
       option=--help
       [ "$name" = version_into_closed_pipe ] && option=--version
-      run "$program" "$option" </dev/null 2>"$err" | exec 0<&-
-      status=${PIPESTATUS[0]}
+      if [ -z "$runner" ]; then
+        # A native program can start before the reader of a pipeline has
+        # closed its end: the pipe's only reader is closed before the program
+        # starts instead (a FIFO opened for reading and writing, a writer
+        # opened on it, then the reader closed).
+        mkfifo "$work/closed_pipe" || exit 1
+        exec 3<>"$work/closed_pipe" 4>"$work/closed_pipe" 3<&-
+        run "$program" "$option" </dev/null >&4 2>"$err"
+        status=$?
+        exec 4>&-
+      else
+        run "$program" "$option" </dev/null 2>"$err" | exec 0<&-
+        status=${PIPESTATUS[0]}
+      fi
       ;;
     zero_device_input)
       # A character device that is not a console and never sends a line end.
