@@ -59,8 +59,6 @@ enum class command_family : std::uint8_t { windows, posix };
 
 class os_interface {
  public:
-  virtual ~os_interface() = default;
-
   // One-time process preparation before anything else runs (on POSIX:
   // SIGPIPE is ignored, so a pipe whose reader has gone fails the write).
   // The implementation's own state is set as a new process has it, so that
@@ -126,6 +124,12 @@ class os_interface {
 
   // Ends the process with the status; runs nothing registered in-process.
   [[noreturn]] virtual void exit_process(int status) = 0;
+
+ protected:
+  // Implementations are static objects and never deleted through this
+  // interface. With no virtual destructor the POSIX one is set up at compile
+  // time: no guard on its first use and no destructor registered for exit.
+  ~os_interface() = default;
 };
 
 // The implementation in use. Defaults to the native one.

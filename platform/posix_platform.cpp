@@ -212,8 +212,9 @@ class posix_interface final : public os_interface {
 #if defined(__linux__)
   // What the line reading of pipes keeps between calls: the platform's own
   // process-global state. A pipe's next bytes are copied by tee(2) into a
-  // pipe of the process's own and read from there into `bytes`, without
-  // being taken; bytes[start, end) is that copy, not yet taken.
+  // pipe of the process's own and read from there into `read_ahead_bytes`,
+  // without being taken; read_ahead_bytes[start, end) is that copy, not yet
+  // taken.
   struct pipe_read_ahead {
     bool in_use = false;  // a copy is kept, of the pipe below
     int descriptor = 0;
@@ -223,9 +224,13 @@ class posix_interface final : public os_interface {
     std::size_t end = 0;
     int copy_pipe[2] = {-1, -1};  // the process's own pipe, made at the first copy
     bool copy_refused = false;    // it could not be made: lines are read a byte at a time
-    char bytes[4096];             // only [start, end) is read, after it is copied
   };
   pipe_read_ahead read_ahead_;
+  // Only [start, end) is read, after it is copied. Placed behind all other
+  // zero-initialised data (the x86-64 section for large data), so that the
+  // state every run touches lies in one page; a run that never reads a pipe
+  // line by line never touches these pages.
+  static inline char read_ahead_bytes[4096] __attribute__((section(".lbss")));
 
   // The read-ahead as a new process has it (start-up): no copy kept, the copy
   // pipe closed, tee to be tried again.
@@ -258,13 +263,13 @@ class posix_interface final : public os_interface {
       ahead.inode = st.st_ino;
       ahead.start = ahead.end = 0;
     }
-    const std::size_t asked = count < sizeof ahead.bytes ? count : sizeof ahead.bytes;
-    if (std::memchr(ahead.bytes + ahead.start, '\n', std::min(ahead.end - ahead.start, asked)) ==
-        nullptr) {
+    const std::size_t asked = count < sizeof read_ahead_bytes ? count : sizeof read_ahead_bytes;
+    if (std::memchr(read_ahead_bytes + ahead.start, '\n',
+                    std::min(ahead.end - ahead.start, asked)) == nullptr) {
       const transfer_result copied = copy_pipe_bytes(descriptor);
       if (copied.count <= 0) return copied;
     }
-    const char* next = ahead.bytes + ahead.start;
+    const char* next = read_ahead_bytes + ahead.start;
     const std::size_t n = through_first_lf(next, std::min(ahead.end - ahead.start, asked));
     const transfer_result got = read(descriptor, buffer, n);
     const std::size_t taken = got.count > 0 ? static_cast<std::size_t>(got.count) : 0;
@@ -289,9 +294,10 @@ class posix_interface final : public os_interface {
       }
     }
     for (;;) {
-      const ssize_t n = ::tee(descriptor, ahead.copy_pipe[1], sizeof ahead.bytes, 0);
+      const ssize_t n = ::tee(descriptor, ahead.copy_pipe[1], sizeof read_ahead_bytes, 0);
       if (n > 0) {
-        const ssize_t copied = ::read(ahead.copy_pipe[0], ahead.bytes, static_cast<std::size_t>(n));
+        const ssize_t copied =
+            ::read(ahead.copy_pipe[0], read_ahead_bytes, static_cast<std::size_t>(n));
         if (copied != n) return cannot;
         ahead.end = static_cast<std::size_t>(n);
         return {static_cast<long>(n), transfer_error::none};
@@ -347,7 +353,7 @@ transfer_error write_error_kind(int error_number, bool descriptor_open) {
 }
 
 os_interface& posix_os() {
-  static posix_interface instance;
+  constinit static posix_interface instance;
   return instance;
 }
 

@@ -32,6 +32,10 @@ endforeach()
 # here), and the few glibc names they declare with come from
 # musl_glibc_names.h.
 set(alan_c_includes "-nostdinc -isystem ${alan_musl_include} -isystem ${alan_gcc_include}")
+# Code for a program at a fixed address, as it is linked (-no-pie below): its
+# tables of addresses (vtables, text tables) are constants beside the code
+# instead of data, so what a run writes stays within one page.
+set(alan_c_includes "-fno-pie ${alan_c_includes}")
 set(CMAKE_C_FLAGS_INIT "${alan_c_includes}")
 set(CMAKE_CXX_FLAGS_INIT "-nostdinc -isystem /usr/include/c++/${alan_gcc_version} \
 -isystem /usr/include/${alan_gcc_machine}/c++/${alan_gcc_version} ${alan_c_includes} \
