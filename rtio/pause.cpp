@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "edit/error_numbers.h"
+#include "edit/input_syntax.h"
 #include "rt/command_run.h"
 #include "rt/error_report.h"
 #include "rt/process_state.h"
@@ -45,11 +46,11 @@ int read_redirected_reply(char (&reply)[reply_size]) {
   int n = 0;
   for (;;) {
     const unsigned char c = rtio::next_input_char(unit);
-    if (c == '\r') {
+    if (c == edit::carriage_return) {
       rtio::next_input_char(unit);
       break;
     }
-    if (c == '\n') break;
+    if (c == edit::line_feed) break;
     if (n < reply_size - 1) reply[n++] = static_cast<char>(c);
   }
   return n;
@@ -80,7 +81,7 @@ void pause_statement(int length, const char* message) {
 
   char reply[reply_size];
   int n = rt::is_character_device(0) ? read_terminal_reply(reply) : read_redirected_reply(reply);
-  while (n > 0 && (reply[n - 1] == ' ' || reply[n - 1] == '\t')) --n;
+  while (n > 0 && edit::is_blank(static_cast<unsigned char>(reply[n - 1]))) --n;
   reply[n] = '\0';
 
   // One character, like an empty reply, is not run. The result is ignored.
