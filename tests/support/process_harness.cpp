@@ -43,7 +43,7 @@ constexpr auto drain_after_exit = std::chrono::seconds(2);
   throw std::runtime_error("process harness: " + what + ": " + std::strerror(errno));
 }
 
-void close_fd(int& descriptor) {
+void close_descriptor(int& descriptor) {
   if (descriptor >= 0) ::close(descriptor);
   descriptor = -1;
 }
@@ -238,7 +238,7 @@ process_result run_program(const process_request& request) {
   scratch_folder scratch;
 
   // Descriptors for the child (index 0, 1, 2) and the parent's ends.
-  int child_fd[3] = {-1, -1, -1};
+  int child_descriptor[3] = {-1, -1, -1};
   std::string out_file, err_file;
   int stdin_writer = -1;  // pipe input, written by the parent
   int out_reader = -1;    // stdout pipe
@@ -260,25 +260,25 @@ process_result run_program(const process_request& request) {
         if (input) {
           const std::string path = scratch.file("stdin");
           write_whole_file(path, request.input);
-          child_fd[i] = open_or_fail(path, O_RDONLY);
+          child_descriptor[i] = open_or_fail(path, O_RDONLY);
         } else {
           std::string& path = i == 1 ? out_file : err_file;
           path = scratch.file(i == 1 ? "stdout" : "stderr");
-          child_fd[i] = open_or_fail(path, O_WRONLY | O_CREAT | O_TRUNC);
+          child_descriptor[i] = open_or_fail(path, O_WRONLY | O_CREAT | O_TRUNC);
         }
         break;
       case stream_kind::pipe: {
         int ends[2];
         if (!os_calls::open_pipe(ends)) fail("pipe");
         if (input) {
-          child_fd[i] = ends[0];
+          child_descriptor[i] = ends[0];
           stdin_writer = ends[1];
           if (request.nonblocking_stdin) set_nonblocking(ends[0]);
         } else {
-          child_fd[i] = ends[1];
+          child_descriptor[i] = ends[1];
           (i == 1 ? out_reader : err_reader) = ends[0];
           // A reader gone before the child starts: its first write finds it so.
-          if (i == 1 && request.close_stdout_after == 0) close_fd(out_reader);
+          if (i == 1 && request.close_stdout_after == 0) close_descriptor(out_reader);
           if (i == 1 && request.stdout_full_for_seconds > 0) {
             filler = fill_pipe(ends[1]);
             set_nonblocking(ends[1]);
@@ -287,25 +287,25 @@ process_result run_program(const process_request& request) {
         break;
       }
       case stream_kind::dev_null:
-        child_fd[i] = open_or_fail("/dev/null", input ? O_RDONLY : O_WRONLY);
+        child_descriptor[i] = open_or_fail("/dev/null", input ? O_RDONLY : O_WRONLY);
         break;
       case stream_kind::dev_full:
-        child_fd[i] = open_or_fail("/dev/full", input ? O_RDONLY : O_WRONLY);
+        child_descriptor[i] = open_or_fail("/dev/full", input ? O_RDONLY : O_WRONLY);
         break;
       case stream_kind::read_only: {
         const std::string path = scratch.file(i == 0 ? "stdin" : i == 1 ? "stdout" : "stderr");
         write_whole_file(path, input ? request.input : std::string());
-        child_fd[i] = open_or_fail(path, O_RDONLY);
+        child_descriptor[i] = open_or_fail(path, O_RDONLY);
         break;
       }
       case stream_kind::directory:
-        child_fd[i] = open_or_fail(scratch.directory(), O_RDONLY | O_DIRECTORY);
+        child_descriptor[i] = open_or_fail(scratch.directory(), O_RDONLY | O_DIRECTORY);
         break;
       case stream_kind::closed:
-        child_fd[i] = -1;
+        child_descriptor[i] = -1;
         break;
       case stream_kind::terminal:
-        child_fd[i] = slave;
+        child_descriptor[i] = slave;
         break;
     }
   }
@@ -332,7 +332,7 @@ process_result run_program(const process_request& request) {
     // Move the sources out of the way first, in case one of them is 0, 1 or 2.
     int moved[3];
     for (int i = 0; i < 3; ++i) {
-      moved[i] = child_fd[i] >= 0 ? ::fcntl(child_fd[i], F_DUPFD_CLOEXEC, 10) : -1;
+      moved[i] = child_descriptor[i] >= 0 ? ::fcntl(child_descriptor[i], F_DUPFD_CLOEXEC, 10) : -1;
     }
     for (int i = 0; i < 3; ++i) {
       if (moved[i] >= 0) {
@@ -368,22 +368,22 @@ process_result run_program(const process_request& request) {
 
   // The parent keeps only its own ends.
   for (int i = 0; i < 3; ++i) {
-    if (child_fd[i] >= 0 && child_fd[i] != slave) ::close(child_fd[i]);
+    if (child_descriptor[i] >= 0 && child_descriptor[i] != slave) ::close(child_descriptor[i]);
   }
-  close_fd(slave);
+  close_descriptor(slave);
 
   // What is to be written to the child: pipe pieces, or typed terminal input.
   std::vector<std::string> pieces;
-  int input_fd = -1;
+  int input_descriptor = -1;
   if (stdin_writer >= 0) {
-    input_fd = stdin_writer;
+    input_descriptor = stdin_writer;
     if (!request.input_pieces.empty()) {
       pieces = request.input_pieces;
     } else if (!request.input.empty()) {
       pieces.push_back(request.input);
     }
   } else if (request.stdin_kind == stream_kind::terminal) {
-    input_fd = master;
+    input_descriptor = master;
     if (!request.input_pieces.empty()) {
       pieces = request.input_pieces;
     } else if (!request.input.empty()) {
@@ -392,7 +392,7 @@ process_result run_program(const process_request& request) {
   }
   std::size_t piece = 0, piece_offset = 0;
   auto next_piece_at = clock_type::now();
-  if (input_fd >= 0) set_nonblocking(input_fd);
+  if (input_descriptor >= 0) set_nonblocking(input_descriptor);
 
   std::vector<capture> captures;
   if (out_reader >= 0) captures.push_back({out_reader, &result.out, request.close_stdout_after});
@@ -406,10 +406,10 @@ process_result run_program(const process_request& request) {
   // Closing the terminal's master also ends the typed input.
   auto close_capture = [&](capture& c) {
     if (c.descriptor == master) {
-      if (input_fd == master) input_fd = -1;
+      if (input_descriptor == master) input_descriptor = -1;
       master = -1;
     }
-    close_fd(c.descriptor);
+    close_descriptor(c.descriptor);
   };
   for (capture& c : captures) {
     set_nonblocking(c.descriptor);
@@ -453,10 +453,10 @@ process_result run_program(const process_request& request) {
     }
 
     // Input: the current piece, once its time has come.
-    const bool input_due = input_fd >= 0 && piece < pieces.size() && now >= next_piece_at;
-    if (input_fd >= 0 && input_fd != master && piece >= pieces.size()) {
-      close_fd(stdin_writer);  // all written: the child sees the end
-      input_fd = -1;
+    const bool input_due = input_descriptor >= 0 && piece < pieces.size() && now >= next_piece_at;
+    if (input_descriptor >= 0 && input_descriptor != master && piece >= pieces.size()) {
+      close_descriptor(stdin_writer);  // all written: the child sees the end
+      input_descriptor = -1;
     }
 
     std::vector<pollfd> fds;
@@ -465,8 +465,8 @@ process_result run_program(const process_request& request) {
         fds.push_back({c.descriptor, POLLIN, 0});
       }
     }
-    const bool input_shares_master = input_due && input_fd == master;
-    if (input_due && !input_shares_master) fds.push_back({input_fd, POLLOUT, 0});
+    const bool input_shares_master = input_due && input_descriptor == master;
+    if (input_due && !input_shares_master) fds.push_back({input_descriptor, POLLOUT, 0});
     for (pollfd& p : fds) {
       if (input_shares_master && p.fd == master) p.events |= POLLOUT;
     }
@@ -475,15 +475,16 @@ process_result run_program(const process_request& request) {
     if (ready <= 0) continue;
 
     for (const pollfd& p : fds) {
-      if ((p.revents & POLLOUT) != 0 && input_due && p.fd == input_fd) {
-        if (input_fd == master && static_cast<int>(piece) == request.raw_from_piece &&
+      if ((p.revents & POLLOUT) != 0 && input_due && p.fd == input_descriptor) {
+        if (input_descriptor == master && static_cast<int>(piece) == request.raw_from_piece &&
             piece_offset == 0) {
           // On a pseudo-terminal's master the mode set is the terminal's own.
           const termios raw = terminal_settings(terminal_mode::raw, -1);
           if (::tcsetattr(master, TCSANOW, &raw) != 0) fail("tcsetattr");
         }
         const std::string& text = pieces[piece];
-        const ssize_t n = ::write(input_fd, text.data() + piece_offset, text.size() - piece_offset);
+        const ssize_t n =
+            ::write(input_descriptor, text.data() + piece_offset, text.size() - piece_offset);
         if (n > 0) {
           piece_offset += static_cast<std::size_t>(n);
           if (piece_offset == text.size()) {
@@ -494,7 +495,8 @@ process_result run_program(const process_request& request) {
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
           piece = pieces.size();  // the child has gone: drop the rest
         }
-      } else if ((p.revents & POLLERR) != 0 && p.fd == input_fd && input_fd != master) {
+      } else if ((p.revents & POLLERR) != 0 && p.fd == input_descriptor &&
+                 input_descriptor != master) {
         piece = pieces.size();
       }
       if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
@@ -517,9 +519,9 @@ process_result run_program(const process_request& request) {
     }
   }
 
-  for (capture& c : captures) close_fd(c.descriptor);
-  close_fd(stdin_writer);
-  close_fd(master);
+  for (capture& c : captures) close_descriptor(c.descriptor);
+  close_descriptor(stdin_writer);
+  close_descriptor(master);
 
   if (WIFEXITED(wait_status)) {
     result.status = WEXITSTATUS(wait_status);
