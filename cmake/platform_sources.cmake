@@ -14,8 +14,12 @@ if(WIN32)
     ${CMAKE_SOURCE_DIR}/platform/win32_write.h)
 else()
   list(APPEND alan_platform_sources
+    ${CMAKE_SOURCE_DIR}/platform/posix_input_copy.cpp
+    ${CMAKE_SOURCE_DIR}/platform/posix_input_copy.h
     ${CMAKE_SOURCE_DIR}/platform/posix_platform.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix_spawn.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix_spawn.h
+    ${CMAKE_SOURCE_DIR}/platform/posix_wait.cpp
+    ${CMAKE_SOURCE_DIR}/platform/posix_wait.h
     ${CMAKE_SOURCE_DIR}/platform/posix_write.h)
 endif()

@@ -62,8 +62,8 @@ class os_interface {
   // One-time process preparation before anything else runs (on POSIX:
   // SIGPIPE is ignored, so a pipe whose reader has gone fails the write).
   // The implementation's own state is set as a new process has it, so that
-  // a run in the same process keeps nothing of an earlier one (on Linux:
-  // the read-ahead of read_line_part on pipes).
+  // a run in the same process keeps nothing of an earlier one (on POSIX:
+  // the copy that read_lines cuts the lines of a pipe or socket from).
   virtual void prepare_process() = 0;
 
   // Bytes pass unchanged. A read returns what one read of the descriptor
@@ -73,13 +73,35 @@ class os_interface {
   // does not block is waited for.
   virtual transfer_result read(int descriptor, void* buffer, std::size_t count) = 0;
 
-  // Like `read`, but never takes a byte past the first LF: what follows the
-  // line stays in the pipe, FIFO or socket for whoever reads it next. It
-  // returns the bytes up to and including that LF, or fewer when the line
-  // goes on. By default one byte is read.
+  // Like `read`, but never returns a byte past the first LF: what follows
+  // the line stays in the pipe, FIFO or socket for whoever reads it next
+  // (once take_used_input has taken what was returned). It returns the bytes
+  // up to and including that LF, or fewer when the line goes on. By default
+  // one byte is read.
   virtual transfer_result read_line_part(int descriptor, void* buffer, std::size_t count) {
     return read(descriptor, buffer, count < 1 ? count : 1);
   }
+
+  // Like read_line_part, but it may return several lines: the bytes through
+  // the last LF within `count` of what the system holds or can see without
+  // taking it, or a part of the first line when it does not end within them.
+  // Where a system cannot see ahead (the default) it returns one line part,
+  // as read_line_part does.
+  virtual transfer_result read_lines(int descriptor, void* buffer, std::size_t count) {
+    return read_line_part(descriptor, buffer, count);
+  }
+
+  // The last `count` bytes read_lines returned were not used: the next
+  // read_lines returns them again, and so does a later reader of the
+  // descriptor, where they are still in it. By default read_lines never
+  // returns more than one line, and nothing is given back.
+  virtual void unread_input(int /*descriptor*/, std::size_t /*count*/) {}
+
+  // What read_lines and read_line_part handed over and left in the
+  // descriptor is taken from it now, so that a later reader (a command, the
+  // caller's next program) starts right after it. The system does it
+  // itself before it starts a program and when the process ends.
+  virtual void take_used_input() {}
 
   // How the descriptor hands over typed input now; asked before each read
   // of a terminal. By default it is no terminal.
@@ -106,7 +128,8 @@ class os_interface {
   // arguments it passes to a child, built by the rules of its command family
   // (family()): POSIX an argument vector (null-terminated), Windows one
   // command line. A system given the other form starts nothing and reports
-  // spawn_error::other.
+  // spawn_error::other. What read_lines handed over is taken first
+  // (take_used_input).
   virtual spawn_result spawn_with_arguments(const char* /*program*/, const char* const /*argv*/[]) {
     return {-1, spawn_error::other};
   }
@@ -123,6 +146,7 @@ class os_interface {
   virtual command_family family() = 0;
 
   // Ends the process with the status; runs nothing registered in-process.
+  // What read_lines handed over is taken first (take_used_input).
   [[noreturn]] virtual void exit_process(int status) = 0;
 
  protected:

@@ -13,9 +13,13 @@ platform::transfer_result write_handle_bytes(int descriptor, const void* bytes, 
   return platform::os().write(descriptor, bytes, static_cast<std::size_t>(count));
 }
 
-platform::transfer_result read_descriptor_line_part(int descriptor, void* buffer, long count) {
+platform::transfer_result read_descriptor_lines(int descriptor, void* buffer, long count) {
   if (count <= 0) return {0, platform::transfer_error::none};
-  return platform::os().read_line_part(descriptor, buffer, static_cast<std::size_t>(count));
+  return platform::os().read_lines(descriptor, buffer, static_cast<std::size_t>(count));
+}
+
+void unread_descriptor_input(int descriptor, long count) {
+  if (count > 0) platform::os().unread_input(descriptor, static_cast<std::size_t>(count));
 }
 
 platform::terminal_input terminal_input_of(int descriptor) {

@@ -84,6 +84,11 @@ void close_units_at_exit() {
   errors.exit_flag = true;
 
   console_state& units = console_globals();
+  // Whoever reads standard input next starts at the line after the last one
+  // used.
+  if (units.slots[first_console_slot] != nullptr) {
+    give_back_unused_input(*units.slots[first_console_slot]);
+  }
   // The line end that standard output still owes, checked as every write
   // of standard output is: a run that would otherwise end with status 0
   // ends with the report of a failed write instead (the report's exit then

@@ -7,6 +7,7 @@
 #include "edit/input_syntax.h"
 #include "edit/repeat_count.h"
 #include "rt/error_report.h"
+#include "rt/process_state.h"
 #include "rtio/record_transport.h"
 #include "rtio/statement_state.h"
 
@@ -54,6 +55,21 @@ void finish_at_record_end(unit_record& unit) {
   end_input_record(unit);
 }
 
+// A record end met inside a quoted or parenthesised value. Redirected, the
+// rest of the record through its LF is taken a character at a time, each
+// counted in the value's span like any other (`take`), so that the value is
+// refused after max_value_text characters however many CRs stand in front
+// of the LF, even when the LF never comes. A terminal's record is one typed
+// line: the rest of it is dropped.
+void finish_record_in_value(scan_state& s, unit_record& unit, unsigned char c) {
+  if (rt::is_character_device(0)) {
+    finish_at_record_end(unit);
+    return;
+  }
+  while (c != edit::line_feed) c = take(s, unit);
+  unit.clear(line_end_owed);
+}
+
 // The repeat count collected before an asterisk.
 int repeat_count(const scan_state& s) {
   const edit::repeat_count_result count = edit::read_repeat_count(s.value_text, s.value_length);
@@ -71,7 +87,7 @@ char scan_quoted_value(scan_state& s, unit_record& unit) {
   for (;;) {
     const unsigned char c = take(s, unit);
     if (edit::is_record_end(c)) {
-      finish_at_record_end(unit);
+      finish_record_in_value(s, unit, c);
       continue;
     }
     if (c != quote) {
@@ -84,7 +100,7 @@ char scan_quoted_value(scan_state& s, unit_record& unit) {
       continue;
     }
     if (edit::is_record_end(next)) {
-      finish_at_record_end(unit);
+      finish_record_in_value(s, unit, next);
       s.ended_by_record_end = true;
       return edit::blank;
     }
@@ -100,9 +116,12 @@ char scan_fresh_value(scan_state& s, unit_record& unit) {
     const bool nothing = s.value_length == 0;
 
     if (edit::is_record_end(c)) {
-      finish_at_record_end(unit);
       // Inside a pair the value goes on in the next record.
-      if (s.scan_mode == scan_mode_kind::parenthesised) continue;
+      if (s.scan_mode == scan_mode_kind::parenthesised) {
+        finish_record_in_value(s, unit, c);
+        continue;
+      }
+      finish_at_record_end(unit);
       if (nothing && s.pending_repeats == 0) {  // like a leading blank
         skip_blank_run(unit);
         continue;

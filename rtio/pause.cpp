@@ -85,7 +85,11 @@ void pause_statement(int length, const char* message) {
   reply[n] = '\0';
 
   // One character, like an empty reply, is not run. The result is ignored.
-  if (n >= 2) rt::run_command(reply);
+  // The command reads standard input from the line after the reply.
+  if (n >= 2) {
+    rtio::give_back_unused_input(rtio::first_console_record());
+    rt::run_command(reply);
+  }
 }
 
 }  // namespace rtio

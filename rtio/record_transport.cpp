@@ -29,35 +29,68 @@ constexpr unsigned char ctrl_z = 26;
 // characters and CR LF fill the 132-byte buffer.
 constexpr int longest_terminal_line = console_buffer_size - 2;
 
+bool reads_pipe() {
+  return rt::process_globals().kinds[0] == platform::descriptor_kind::pipe;
+}
+
+// Whether the line ending at b[last] (its LF, or the last byte of a line
+// that goes on), which began at b[first], ends input by the rule of a
+// redirected chunk: its third byte from the end is Ctrl-Z.
+bool control_z_ends(const unsigned char* b, long first, long last) {
+  return last - first + 1 >= 3 && b[last - 2] == ctrl_z;
+}
+
+// The byte count of a record of n bytes cut so that a line that ends the
+// input by that rule stands alone: through it when it comes first, else up
+// to it.
+long cut_at_control_z_line(const unsigned char* b, long n) {
+  if (std::memchr(b, ctrl_z, static_cast<std::size_t>(n)) == nullptr) return n;
+  long first = 0;
+  for (long i = 0; i < n; ++i) {
+    if (b[i] != line_feed) continue;
+    if (control_z_ends(b, first, i)) return first == 0 ? i + 1 : first;
+    first = i + 1;
+  }
+  return n;
+}
+
 // A pipe hands over whatever its writer has written so far, which may be part
-// of a line or several lines. Each refill takes one line: the bytes up to and
-// including the first LF, at most a buffer's worth, or what is left at the
-// end of the input. No byte past that LF is taken, so the records, and so the
-// values, depend on the bytes alone, not on how the writer split its writes,
-// and a command run by the pause reads exactly the lines after its reply.
-// The count, 0 at the end of input or -1 on a read failure; a later end or
-// failure stops with what is held.
-long read_pipe_line(unit_record& unit) {
+// of a line or several lines. Each refill takes whole lines, as many as the
+// buffer holds of what has come, or a buffer's worth of one longer line, or
+// what is left at the end of the input; it never takes a part of a line after
+// a whole one. So a line starts a record or follows whole lines, every rule
+// of a record is applied to each line as if it were a record of its own
+// (check_pipe_record), and the values depend on the bytes alone, not on how
+// the writer split its writes. The lines a record holds beyond those used are
+// given back before a command starts and at the exit
+// (give_back_unused_input), so that whoever reads the pipe next gets exactly
+// the lines after the last one used. The count, 0 at the end of input or -1
+// on a read failure; a later end or failure stops with what is held.
+long read_pipe_record(unit_record& unit) {
   const long size = unit.buffer_size;
   long n = 0;
   platform::transfer_result got{0, platform::transfer_error::none};
   while (n < size) {
-    got = rt::read_descriptor_line_part(unit.handle, unit.buffer + n, size - n);
+    got = rt::read_descriptor_lines(unit.handle, unit.buffer + n, size - n);
     if (got.error != platform::transfer_error::none || got.count <= 0) break;
     n += got.count;
     if (unit.buffer[n - 1] == line_feed) break;
   }
   if (n == 0) return got.error == platform::transfer_error::end_of_input ? 0 : -1;
-  return n;
+  // A line ended by Ctrl-Z and its line end ends the input when it is read,
+  // after the lines in front of it are used: it gets a record of its own, and
+  // what follows the cut goes back.
+  const long kept = cut_at_control_z_line(unit.buffer, n);
+  rt::unread_descriptor_input(unit.handle, n - kept);
+  input_transport_globals().pipe_record_bytes = kept;
+  return kept;
 }
 
 // Reads one chunk of standard input into the buffer; the count, 0 at the end
 // of input or -1 on a read failure. `terminal`: standard input is a
 // character device.
 long read_chunk(unit_record& unit, bool terminal) {
-  if (rt::process_globals().kinds[0] == platform::descriptor_kind::pipe) {
-    return read_pipe_line(unit);
-  }
+  if (reads_pipe()) return read_pipe_record(unit);
   if (terminal) {
     return read_terminal_line(unit.handle, unit.buffer, unit.buffer_size).count;
   }
@@ -240,6 +273,19 @@ void check_redirected_chunk(unit_record& unit, long n) {
   }
 }
 
+// The same rule for a record of a pipe, applied to its first line: a line
+// that ends the input is alone in its record (read_pipe_record), and a
+// record without a line end is one line.
+void check_pipe_record(unit_record& unit, long n) {
+  const unsigned char* b = unit.buffer;
+  const void* lf = std::memchr(b, line_feed, static_cast<std::size_t>(n));
+  const long last = lf == nullptr ? n - 1 : static_cast<const unsigned char*>(lf) - b;
+  if (control_z_ends(b, 0, last)) {
+    unit.last_index = -1;
+    rt::raise_in_statement(error_number::end_of_file_encountered);
+  }
+}
+
 // Adds the `n` bytes of one read of a terminal line to it; false at the end
 // of input or on a failure, which leave the count 0 or -1 when nothing was
 // read before and stop with what is held otherwise.
@@ -305,6 +351,8 @@ unsigned char refill_input_record(unit_record& unit) {
   }
   if (terminal) {
     check_terminal_line(unit, n);
+  } else if (reads_pipe()) {
+    check_pipe_record(unit, n);
   } else {
     check_redirected_chunk(unit, n);
   }
@@ -330,6 +378,22 @@ terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long siz
     drop_rest_of_terminal_line(descriptor);
   }
   return line;
+}
+
+void give_back_unused_input(const unit_record& unit) {
+  long& handed = input_transport_globals().pipe_record_bytes;
+  if (handed <= 0 || !reads_pipe()) return;
+  // A line is used once a byte of it has been read (the first line of a
+  // record always: the refill read it); the lines after it are not.
+  const long from = unit.position > 0 ? unit.position - 1 : 0;
+  long used = handed;
+  if (from < handed) {
+    const void* lf =
+        std::memchr(unit.buffer + from, line_feed, static_cast<std::size_t>(handed - from));
+    if (lf != nullptr) used = static_cast<const unsigned char*>(lf) - unit.buffer + 1;
+  }
+  rt::unread_descriptor_input(0, handed - used);
+  handed = 0;
 }
 
 input_transport_state& input_transport_globals() {

@@ -99,6 +99,11 @@ struct terminal_line {
 };
 terminal_line read_terminal_line(int descriptor, unsigned char* buffer, long size);
 
+// Standard input a pipe: the lines of the record last read that were not
+// used go back to the pipe, for whoever reads it next. Called before a
+// command starts and at the exit; nothing may be read after it.
+void give_back_unused_input(const unit_record& unit);
+
 // Process-global state of the reading of standard input: what it remembers
 // between lines. Set afresh at start-up (reset_console_io_state).
 struct input_transport_state {
@@ -106,6 +111,9 @@ struct input_transport_state {
   // keyboard or a script), the LF belongs to that line end and is dropped
   // when it comes first at the next read.
   bool line_ended_by_cr = false;
+  // The bytes of the last record read from a pipe that came from it (not an
+  // LF added at its end); 0 once the unused ones have gone back.
+  long pipe_record_bytes = 0;
 };
 input_transport_state& input_transport_globals();
 

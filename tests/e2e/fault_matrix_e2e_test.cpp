@@ -124,6 +124,10 @@ const std::string through_pause_7_5 = transcript::through_pause("6.000000", "7.5
 // A reply that shows whether it ran, and what the run then shows.
 const std::string reply_ran = two_triangles.substr(0, two_triangles.size() - 1) + "echo ran\n";
 const std::string ran_at_pause = through_pause + "ran\n" + crlf;
+// The same reply writing to standard error, for when standard output is
+// closed.
+const std::string reply_to_stderr =
+    two_triangles.substr(0, two_triangles.size() - 1) + "echo ran >&2\n";
 
 using test_support::terminal_mode;
 using setup_step = std::function<void(process_request&)>;
@@ -171,8 +175,8 @@ setup_step fed_by(const std::string& pipeline) {
 }
 
 // Files the COMSPEC rows name, made once: a symbolic link to itself, a file
-// that may be executed but is no program, and an interpreter that takes "/c"
-// and a command.
+// that may be executed but is no program, an interpreter that takes "/c"
+// and a command, and one that shows its signal mask.
 std::string scratch_dir() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/alan_fault_XXXXXX";
@@ -183,6 +187,11 @@ std::string scratch_dir() {
     ::chmod((path + "/not_a_program").c_str(), 0700);
     std::ofstream(path + "/slash_c_shell") << "#!/bin/sh\nshift\nexec /bin/sh -c \"$1\"\n";
     ::chmod((path + "/slash_c_shell").c_str(), 0700);
+    // An interpreter that shows the signal mask it started with (the system's
+    // sh clears its own at start-up, so it cannot show it).
+    std::ofstream(path + "/mask_shell") << "#!/usr/bin/perl\nopen(my $f, '/proc/self/status');\n"
+                                           "print grep { /^SigBlk/ } <$f>;\n";
+    ::chmod((path + "/mask_shell").c_str(), 0700);
     return path;
   }();
   return dir;
@@ -453,6 +462,10 @@ INSTANTIATE_TEST_SUITE_P(
             fault_case{"FileControlZLineEndsTheWholeChunk", stream_kind::file, stream_kind::pipe,
                        stream_kind::pipe, "3,4,90\n2,3,60\n\x1a\r\n", -1, up_to_first_read(),
                        eof_read, 1},
+            // A reply of Ctrl-Z alone (two bytes, too short for the rule) in a
+            // pipe whose lines come in one record: no end of input.
+            fault_case{"PipeShortControlZReplyIsNoEnd", stream_kind::pipe, stream_kind::pipe,
+                       stream_kind::pipe, "3,4,90\n2,3,60\n\x1a\n\n", -1, normal, "", 0},
             fault_case{"PipeControlZLineEndsOnlyItsLine", stream_kind::pipe, stream_kind::pipe,
                        stream_kind::pipe, "3,4,90\n2,3,60\n\x1a\r\n", -1, through_pause + crlf,
                        eof_at_pause, 1},
@@ -494,6 +507,69 @@ INSTANTIATE_TEST_SUITE_P(
                          r.open_files_limit = 0;
                        },
                        checker_conflict::limit},
+            // Third round. Standard output closed: no descriptor the program
+            // makes for itself takes its number, whatever standard input is.
+            fault_case{"OutputClosedInputPipeStillRunsTheReply", stream_kind::pipe,
+                       stream_kind::closed, stream_kind::pipe, reply_to_stderr, -1, "", "ran\n", 0},
+            fault_case{"OutputClosedInputFifoStillRunsTheReply", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, "", "ran\n", 0,
+                       fed_by("d=$(mktemp -d) && mkfifo \"$d/in\" && "
+                              "{ printf '3,4,90\\n2,3,60\\necho ran >&2\\n' >\"$d/in\" & } && "
+                              "\"$0\" <\"$d/in\" >&-; s=$?; rm -r \"$d\"; exit $s")},
+            fault_case{"OutputClosedInputFileStillRunsTheReply", stream_kind::file,
+                       stream_kind::closed, stream_kind::pipe, reply_to_stderr, -1, "", "ran\n", 0},
+            // A quoted or parenthesised value followed by endless CRs without an
+            // LF: every byte counts in what the value spans.
+            fault_case{"EndlessParenthesisedCarriageReturnsRefused", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, up_to_first_read(),
+                       invalid_number, 1,
+                       fed_by("{ printf '('; yes '' | tr '\\n' '\\r'; } | \"$0\"")},
+            fault_case{"EndlessQuotedCarriageReturnsRefused", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, up_to_first_read(), invalid_number, 1,
+                       fed_by("{ printf \"'\"; yes '' | tr '\\n' '\\r'; } | \"$0\"")},
+            fault_case{"EndlessCarriageReturnsAfterAClosedQuoteRefused", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, up_to_first_read(),
+                       invalid_number, 1,
+                       fed_by("{ printf \"'a'\"; yes '' | tr '\\n' '\\r'; } | \"$0\"")},
+            // Input in messages: a message is taken whole, and no byte of it is
+            // lost; the command gets what follows the last message taken.
+            fault_case{"MessagePipeInOneMessage", stream_kind::message_pipe, stream_kind::pipe,
+                       stream_kind::pipe, two_triangles, -1, normal, "", 0},
+            fault_case{"SequencedPacketSocketInOneMessage", stream_kind::seqpacket_socket,
+                       stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0},
+            fault_case{"MessagePipeCommandReadsTheMessagesAfterTheReplys",
+                       stream_kind::message_pipe, stream_kind::pipe, stream_kind::pipe, "", -1,
+                       through_pause + "LINE5\n" + crlf, "", 0,
+                       pieces({"3,4,90\n2,3,60\ncat\nLINE4\n", "LINE5\n"})},
+            fault_case{"SequencedPacketCommandReadsTheMessagesAfterTheReplys",
+                       stream_kind::seqpacket_socket, stream_kind::pipe, stream_kind::pipe, "", -1,
+                       through_pause + "LINE5\n" + crlf, "", 0,
+                       pieces({"3,4,90\n2,3,60\ncat\nLINE4\n", "LINE5\n"})},
+            // What the program leaves in a pipe for the caller's next reader:
+            // the lines after the last one used, after a normal end, an error
+            // report and a trap alike.
+            fault_case{"PipeNextReaderGetsTheLinesAfterTheReply", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, normal + "AFTER\n", "", 0,
+                       fed_by("printf '3,4,90\\n2,3,60\\n\\nAFTER\\n' | "
+                              "{ \"$0\"; s=$?; cat; exit $s; }")},
+            fault_case{"PipeNextReaderGetsTheLinesAfterAnError", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, "", -1, up_to_first_read() + "NEXT\n",
+                       invalid_real, 1,
+                       fed_by("printf 'abc\\nNEXT\\n' | { \"$0\"; s=$?; cat; exit $s; }")},
+            fault_case{"PipeNextReaderGetsTheLinesAfterATrap", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, "", -1, transcript::up_to_second_read() + "\nAFTER\n",
+                       expected_report(6104, report_context::math), 1,
+                       fed_by("printf '3e38,3e38,90\\n2,3,60\\n\\nAFTER\\n' | "
+                              "{ \"$0\"; s=$?; cat; exit $s; }")},
+            // The command starts with the caller's signal mask, as from system().
+            fault_case{"CommandKeepsTheCallersSignalMask", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe,
+                       two_triangles.substr(0, two_triangles.size() - 1) + "show the mask\n", -1,
+                       through_pause + "SigBlk:\t0000000000014002\n" + crlf, "", 0,
+                       [](process_request& r) {
+                         comspec(scratch_path("mask_shell"))(r);
+                         r.blocked_signals = {SIGINT, SIGTERM, SIGCHLD};
+                       }},
             fault_case{"OutputPipeNotBlockingUnderOpenFileLimitZero", stream_kind::file,
                        stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
                        [](process_request& r) {

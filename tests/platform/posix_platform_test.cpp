@@ -119,8 +119,9 @@ TEST(PosixTerminalInput, OtherCharacterDeviceIsNoTerminal) {
   EXPECT_EQ(os().terminal_input_of(zero), terminal_input::none);
 }
 
-// A line is taken from a pipe or a socket without a byte past its LF: the
-// rest stays for the next reader.
+// A line is handed over from a pipe or a socket without a byte past its LF,
+// and once what was handed over is taken, the rest stays for the next
+// reader.
 void expect_line_parts(int reader, int writer) {
   ASSERT_EQ(::write(writer, "ab\ncd\nef", 8), 8);
   char got[16] = {};
@@ -130,7 +131,9 @@ void expect_line_parts(int reader, int writer) {
   EXPECT_EQ(std::string(got, static_cast<std::size_t>(part.count)), "cd");
   part = os().read_line_part(reader, got, sizeof got);
   EXPECT_EQ(std::string(got, static_cast<std::size_t>(part.count)), "\n");
+  os().take_used_input();
   EXPECT_EQ(::read(reader, got, sizeof got), 2);  // "ef" was left
+  EXPECT_EQ(std::string(got, 2), "ef");
 }
 
 TEST(PosixLineRead, PipeKeepsWhatFollowsTheLine) {

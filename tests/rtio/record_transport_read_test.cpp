@@ -271,8 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
         pipe_case{"PiecesMakeOneLine", descriptor_kind::pipe, {"12", "34\n"}, {"1234\n"}, 2},
         pipe_case{
             "FilePiecesStaySeparate", descriptor_kind::file, {"12", "34\n"}, {"12\n", "34\n"}, 2},
-        // No byte past a line's LF is taken: each line is a read of its own.
-        pipe_case{"TwoLinesWrittenAtOnce", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 2},
+        // The whole lines the system holds come in one refill.
+        pipe_case{"TwoLinesWrittenAtOnce", descriptor_kind::pipe, {"1\n2\n"}, {"1\n", "2\n"}, 1},
+        // A line ended by Ctrl-Z three bytes before its end is that rule's
+        // only when it is the whole line: a short line after it is not.
+        pipe_case{"ShortLineAfterAControlZIsNoEnd",
+                  descriptor_kind::pipe,
+                  {"\x1a\n\n3\n"},
+                  {"\x1a\n", "\n", "3\n"},
+                  1},
         pipe_case{
             "PiecesUntilLfThenRest", descriptor_kind::pipe, {"1", "\n2", "\n"}, {"1\n", "2\n"}, 4},
         pipe_case{"EndAfterAPiece", descriptor_kind::pipe, {"12"}, {"12\n"}, 2},
@@ -359,5 +366,61 @@ TEST(TerminalKeys, LineFeedAfterCarriageReturnBelongsToIt) {
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.lines, (std::vector<std::string>{"1\r\n", "2\r\n", "x\n", "\n"}));
 }
+
+}  // namespace
+
+namespace {
+
+// Several lines of a pipe in one record: a line ended by Ctrl-Z is read only
+// after the lines in front of it, in a record of its own, and the lines
+// after the last one used go back at the exit.
+TEST(TransportPipeRecords, ControlZLineComesAloneAfterTheLinesBeforeIt) {
+  fake_os os;
+  os.kinds[0] = descriptor_kind::pipe;
+  os.input.push_back({"1\n\x1a\r\n2\n", transfer_error::none});
+  std::string first;
+  const int status = run_steps(os, [&] {
+    first = take_line();
+    take_line();
+  });
+  EXPECT_EQ(first, "1\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(os.written(2), end_of_file_report);
+  // The cut gave back the Ctrl-Z line and what follows; the end gave back
+  // "2\n", after the Ctrl-Z line that was read.
+  EXPECT_EQ(os.unread_log, (std::vector<std::size_t>{5, 2}));
+}
+
+struct give_back_case {
+  const char* name;
+  std::string input;
+  int bytes_taken;  // next_input_char calls before the exit
+  std::size_t given_back;
+};
+
+class TransportPipeGiveBack : public testing::TestWithParam<give_back_case> {};
+
+TEST_P(TransportPipeGiveBack, LinesAfterTheLastOneUsedGoBackAtTheExit) {
+  const give_back_case& c = GetParam();
+  fake_os os;
+  os.kinds[0] = descriptor_kind::pipe;
+  os.input.push_back({c.input, transfer_error::none});
+  run_steps(os, [&] { take(c.bytes_taken); });
+  const std::vector<std::size_t> expected =
+      c.given_back == 0 ? std::vector<std::size_t>{} : std::vector<std::size_t>{c.given_back};
+  EXPECT_EQ(os.unread_log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, TransportPipeGiveBack,
+                         testing::Values(
+                             // The refill read the first line: it is used.
+                             give_back_case{"FirstByteOfTheRecord", "ab\ncd\nef\n", 1, 6},
+                             give_back_case{"ThroughTheFirstLineEnd", "ab\ncd\nef\n", 3, 6},
+                             // A byte of the second line read: the second line is used too.
+                             give_back_case{"FirstByteOfTheSecondLine", "ab\ncd\nef\n", 4, 3},
+                             give_back_case{"EveryLine", "ab\ncd\nef\n", 9, 0}),
+                         [](const testing::TestParamInfo<give_back_case>& p) {
+                           return p.param.name;
+                         });
 
 }  // namespace

@@ -78,6 +78,30 @@ platform::transfer_result fake_os::read_line_part(int descriptor, void* buffer, 
   return read(descriptor, buffer, count);
 }
 
+platform::transfer_result fake_os::read_lines(int descriptor, void* buffer, std::size_t count) {
+  if (descriptor == 0 && !input.empty() && input.front().error == platform::transfer_error::none) {
+    const std::string& front = input.front().bytes;
+    const std::size_t lf = front.rfind('\n', count == 0 ? 0 : count - 1);
+    if (lf != std::string::npos && lf < count) count = lf + 1;
+  }
+  const platform::transfer_result got = read(descriptor, buffer, count);
+  last_lines_.assign(static_cast<const char*>(buffer),
+                     got.count > 0 ? static_cast<std::size_t>(got.count) : 0);
+  return got;
+}
+
+void fake_os::unread_input(int descriptor, std::size_t count) {
+  if (descriptor != 0 || count == 0 || count > last_lines_.size()) return;
+  unread_log.push_back(count);
+  const std::string back = last_lines_.substr(last_lines_.size() - count);
+  last_lines_.erase(last_lines_.size() - count);
+  if (!input.empty() && input.front().error == platform::transfer_error::none) {
+    input.front().bytes.insert(0, back);
+  } else {
+    input.push_front(read_step{back, platform::transfer_error::none});
+  }
+}
+
 platform::terminal_input fake_os::terminal_input_of(int descriptor) {
   if (terminal_hook) return terminal_hook(descriptor);
   const bool device = descriptor >= 0 && descriptor <= 2 &&

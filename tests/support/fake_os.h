@@ -87,6 +87,14 @@ class fake_os : public platform::os_interface {
   // Takes the front chunk only up to and including its first LF.
   platform::transfer_result read_line_part(int descriptor, void* buffer,
                                            std::size_t count) override;
+  // Takes the front chunk up to and including its last LF within `count`
+  // (all of what fits when none is there), as a system holding a copy of a
+  // pipe's head does.
+  platform::transfer_result read_lines(int descriptor, void* buffer, std::size_t count) override;
+  // Puts the last `count` bytes read_lines returned back in front of the
+  // input, and logs the count.
+  void unread_input(int descriptor, std::size_t count) override;
+  std::vector<std::size_t> unread_log;
   platform::descriptor_kind kind_of(int descriptor) override;
   platform::terminal_input terminal_input_of(int descriptor) override;
   const char* find_env(const char* name) override;
@@ -102,6 +110,7 @@ class fake_os : public platform::os_interface {
 
  private:
   platform::spawn_result record_spawn(spawn_call call);
+  std::string last_lines_;  // what read_lines returned last
 };
 
 // Runs `program` through rt::process_entry on `os` (installed for the run)

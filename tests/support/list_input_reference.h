@@ -176,6 +176,18 @@ class list_input_reference {
     finish_record();
   }
 
+  // Meeting CR or LF inside a quoted or paired value: redirected, each
+  // character through the next LF is taken as part of the value's span;
+  // at a terminal the rest of the line is dropped.
+  void finish_record_in_value(char c) {
+    if (terminal_) {
+      finish_at_record_end();
+      return;
+    }
+    while (c != '\n') c = take();
+    finished_ = true;
+  }
+
   // Keeps one character of the value. A value longer than the text room can
   // only be refused, and is refused as soon as it passes it, without reading
   // on: an invalid real, or an invalid number when quoted or paired.
@@ -186,7 +198,8 @@ class list_input_reference {
 
   // The next character of a value. A quoted or paired value is refused as
   // an invalid number once it has spanned more than the text room of input
-  // characters, its opening one, blanks and record ends included.
+  // characters, its opening one, blanks and record ends (CR and LF each)
+  // included.
   char take() {
     const char c = next_char();
     if (mode_ != plain && ++span_ > text_room) throw input_error{6504};
@@ -199,8 +212,11 @@ class list_input_reference {
       const char c = take();
       const bool nothing = text_.empty();
       if (c == '\r' || c == '\n') {
+        if (mode_ != plain) {  // quoted and paired forms go on
+          finish_record_in_value(c);
+          continue;
+        }
         finish_at_record_end();
-        if (mode_ != plain) continue;  // quoted and paired forms go on
         if (nothing && pending_ == 0) continue;
         ended_by_record_end_ = true;
         return ' ';
@@ -216,7 +232,7 @@ class list_input_reference {
           continue;
         }
         if (after == '\r' || after == '\n') {
-          finish_at_record_end();
+          finish_record_in_value(after);
           ended_by_record_end_ = true;
           return ' ';
         }

@@ -19,6 +19,10 @@ bool open_terminal(int& master, int& slave);
 // A pipe whose two ends are close-on-exec. False, with errno set, on failure.
 bool open_pipe(int ends[2]);
 
+// A pipe in packet mode (each write one message, a read takes at most one)
+// whose two ends are close-on-exec. False, with errno set, on failure.
+bool open_message_pipe(int ends[2]);
+
 // Shrinks the buffer of the pipe whose writing end is `writer` to its
 // smallest size; the size it has then in bytes, or -1 when it is unknown.
 int shrink_pipe(int writer);

@@ -30,6 +30,10 @@ bool open_pipe(int ends[2]) {
   return ::pipe2(ends, O_CLOEXEC) == 0;
 }
 
+bool open_message_pipe(int ends[2]) {
+  return ::pipe2(ends, O_CLOEXEC | O_DIRECT) == 0;
+}
+
 int shrink_pipe(int writer) {
   // The kernel rounds a request below its smallest size (one page) up to it.
   ::fcntl(writer, F_SETPIPE_SZ, 4096);

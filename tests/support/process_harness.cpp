@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -286,6 +287,18 @@ process_result run_program(const process_request& request) {
         }
         break;
       }
+      case stream_kind::message_pipe:
+      case stream_kind::seqpacket_socket: {
+        if (!input) fail("messages are for standard input only");
+        int ends[2];
+        const bool made = kinds[i] == stream_kind::message_pipe
+                              ? os_calls::open_message_pipe(ends)
+                              : ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
+        if (!made) fail("message pipe");
+        child_descriptor[i] = ends[0];
+        stdin_writer = ends[1];
+        break;
+      }
       case stream_kind::dev_null:
         child_descriptor[i] = open_or_fail("/dev/null", input ? O_RDONLY : O_WRONLY);
         break;
@@ -347,9 +360,10 @@ process_result run_program(const process_request& request) {
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) ::sigaction(sig, &dfl, nullptr);
     for (int sig : request.ignored_signals) ::signal(sig, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : request.blocked_signals) sigaddset(&blocked, sig);
+    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
     if (request.file_size_limit >= 0) {
       const rlimit limit{static_cast<rlim_t>(request.file_size_limit),
                          static_cast<rlim_t>(request.file_size_limit)};

@@ -17,6 +17,10 @@ enum class stream_kind {
   directory,  // stdin: a directory opened for reading
   closed,     // the descriptor is not open in the child
   terminal,   // a pseudo-terminal made by the harness (stdin and stdout share it)
+  // stdin only: input in messages, each piece (or the whole input) one
+  // message: a pipe written in packet mode, a sequenced-packet socket.
+  message_pipe,
+  seqpacket_socket,
 };
 
 // How the pseudo-terminal hands typed bytes to the child.
@@ -68,9 +72,10 @@ struct process_request {
   // bytes (-1: reads to the end; 0: before the child starts).
   long close_stdout_after = -1;
 
-  // Signals the child starts with ignored; all others are at their defaults,
-  // and none is blocked.
+  // Signals the child starts with ignored; all others are at their defaults.
   std::vector<int> ignored_signals;
+  // Signals the child starts with blocked; none else is.
+  std::vector<int> blocked_signals;
 
   std::map<std::string, std::string> set_environment;
   std::vector<std::string> unset_environment;

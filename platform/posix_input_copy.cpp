@@ -1,0 +1,285 @@
+// The reading of lines from a pipe, FIFO or socket: lines cut from a copy of
+// the descriptor's head, what was handed over taken later in one read.
+#include "platform/posix_input_copy.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/posix_wait.h"
+
+namespace platform {
+
+namespace {
+
+// As much as a pipe holds by default; a message longer than this (only a
+// socket's can be) is refused rather than cut.
+constexpr std::size_t copy_size = 65536;
+
+// The copy. On x86-64 it lies behind all other zero-initialised data (the
+// section for large data), so that the state every run touches stays in one
+// page; a run that never reads a pipe never touches these pages.
+#if defined(__x86_64__)
+char copy_bytes[copy_size] __attribute__((section(".lbss")));
+#else
+char copy_bytes[copy_size];
+#endif
+
+// One read, retried when a signal interrupted it and waited for when the
+// descriptor does not block.
+transfer_result read_retrying(int descriptor, void* buffer, std::size_t count) {
+  for (;;) {
+    const ssize_t n = ::read(descriptor, buffer, count);
+    if (n > 0) return {static_cast<long>(n), transfer_error::none};
+    if (n == 0 || errno == EPIPE) return {0, transfer_error::end_of_input};
+    if (errno == EINTR) continue;
+    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    return {-1, transfer_error::read_failed};
+  }
+}
+
+// The byte count through the last LF among the first n bytes (through the
+// first when `first`), or n when none is there.
+std::size_t through_lf(const char* bytes, std::size_t n, bool first) {
+  if (first) {
+    const void* lf = std::memchr(bytes, '\n', n);
+    return lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) + 1;
+  }
+  for (std::size_t i = n; i > 0; --i) {
+    if (bytes[i - 1] == '\n') return i;
+  }
+  return n;
+}
+
+bool same_file(const struct stat& st, dev_t device, ino_t inode) {
+  return st.st_dev == device && st.st_ino == inode;
+}
+
+}  // namespace
+
+void posix_input_copy::forget() {
+  for (int& end : copy_pipe_) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+  copy_refused_ = false;
+  descriptor_ = -1;
+  start_ = end_ = 0;
+  taken_ = false;
+}
+
+transfer_result posix_input_copy::read_lines(int descriptor, void* buffer, std::size_t count,
+                                             bool one_line) {
+  if (count == 0) return read_retrying(descriptor, buffer, 0);
+  if (descriptor != descriptor_ || start_ == end_) {
+    switch (refresh(descriptor)) {
+      case refresh_result::held:
+        break;
+      case refresh_result::end_of_input:
+        return {0, transfer_error::end_of_input};
+      case refresh_result::failed:
+        return {-1, transfer_error::read_failed};
+      case refresh_result::cannot:
+        // Nothing can be looked at without taking it: one byte at a time.
+        return read_retrying(descriptor, buffer, 1);
+    }
+  }
+  const char* next = copy_bytes + start_;
+  const std::size_t n = through_lf(next, std::min(end_ - start_, count), one_line);
+  std::memcpy(buffer, next, n);
+  start_ += n;
+  return {static_cast<long>(n), transfer_error::none};
+}
+
+void posix_input_copy::unread(int descriptor, std::size_t count) {
+  if (descriptor == descriptor_ && count <= start_) start_ -= count;
+}
+
+void posix_input_copy::take_used() {
+  if (descriptor_ >= 0 && !taken_ && start_ > 0) {
+    struct stat st;
+    if (::fstat(descriptor_, &st) == 0 && same_file(st, device_, inode_)) {
+      if (source_ == copy_source::stream_pipe && start_ < end_ &&
+          head_is_one_message(descriptor_)) {
+        // Part of one message was used: the message is taken whole.
+        read_retrying(descriptor_, copy_bytes, copy_size);
+      } else {
+        // Exactly what was handed over, in one read: the bytes are there,
+        // unless another reader took them, and then no more is taken.
+        read_retrying(descriptor_, copy_bytes, start_);
+      }
+    }
+  }
+  descriptor_ = -1;
+  start_ = end_ = 0;
+  taken_ = false;
+}
+
+posix_input_copy::refresh_result posix_input_copy::refresh(int descriptor) {
+  struct stat st;
+  const bool known = ::fstat(descriptor, &st) == 0;
+  if (descriptor == descriptor_ && !(known && same_file(st, device_, inode_))) {
+    descriptor_ = -1;  // another file is on the descriptor now: nothing is owed to it
+  }
+  take_used();
+  if (!known) return refresh_result::cannot;
+  descriptor_ = descriptor;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  refresh_result got = refresh_result::cannot;
+  if (S_ISFIFO(st.st_mode)) {
+    got = copy_pipe(descriptor);
+  } else if (S_ISSOCK(st.st_mode)) {
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &length) == 0) {
+      if (type == SOCK_STREAM) got = peek_socket(descriptor);
+      if (type == SOCK_DGRAM || type == SOCK_SEQPACKET) got = take_message(descriptor);
+    }
+  }
+  if (got != refresh_result::held) descriptor_ = -1;
+  return got;
+}
+
+bool posix_input_copy::make_copy_pipe() {
+  if (copy_pipe_[0] >= 0) return true;
+  if (copy_refused_) return false;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    copy_refused_ = true;
+    return false;
+  }
+  // The standard descriptors' numbers stay free for what they mean: an end
+  // given one of them (standard output closed, say) moves above them.
+  for (int& end : ends) {
+    if (end > 2) continue;
+    const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, 3);
+    ::close(end);
+    end = moved;
+  }
+  if (ends[0] < 0 || ends[1] < 0) {
+    for (int end : ends) {
+      if (end >= 0) ::close(end);
+    }
+    copy_refused_ = true;
+    return false;
+  }
+  copy_pipe_[0] = ends[0];
+  copy_pipe_[1] = ends[1];
+  return true;
+}
+
+void posix_input_copy::drain_copy_pipe() {
+  while (::read(copy_pipe_[0], copy_bytes, copy_size) > 0 || errno == EINTR) {
+  }
+}
+
+#if defined(__linux__)
+posix_input_copy::refresh_result posix_input_copy::copy_pipe(int descriptor) {
+  if (!make_copy_pipe()) return refresh_result::cannot;
+  for (;;) {
+    const ssize_t n = ::tee(descriptor, copy_pipe_[1], copy_size, 0);
+    if (n > 0) {
+      const ssize_t copied = ::read(copy_pipe_[0], copy_bytes, static_cast<std::size_t>(n));
+      if (copied == n) {
+        source_ = copy_source::stream_pipe;
+        start_ = 0;
+        end_ = static_cast<std::size_t>(n);
+        taken_ = false;
+        return refresh_result::held;
+      }
+      drain_copy_pipe();
+      if (copied <= 0) return refresh_result::cannot;
+      // A read of the copy ends at the end of a message: the pipe is written
+      // in packet mode, and a read takes exactly one message, whole.
+      const transfer_result message = read_retrying(descriptor, copy_bytes, copy_size);
+      if (message.count <= 0) {
+        return message.error == transfer_error::end_of_input ? refresh_result::end_of_input
+                                                             : refresh_result::failed;
+      }
+      source_ = copy_source::messages;
+      start_ = 0;
+      end_ = static_cast<std::size_t>(message.count);
+      taken_ = true;
+      return refresh_result::held;
+    }
+    if (n == 0) return refresh_result::end_of_input;
+    if (errno == EINTR) continue;
+    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    return refresh_result::cannot;
+  }
+}
+
+// Whether the pipe's head is one message of end_ bytes, the whole copy: a
+// copy of it read but for its last byte leaves nothing (the kernel drops the
+// rest of a message), where bytes written as a stream leave that byte.
+bool posix_input_copy::head_is_one_message(int descriptor) {
+  if (end_ < 2 || copy_pipe_[0] < 0) return false;
+  const ssize_t n = ::tee(descriptor, copy_pipe_[1], end_, SPLICE_F_NONBLOCK);
+  if (n < 2) {
+    drain_copy_pipe();
+    return false;
+  }
+  const ssize_t got = ::read(copy_pipe_[0], copy_bytes, static_cast<std::size_t>(n - 1));
+  int left = 0;
+  const bool message = got < n - 1 || (::ioctl(copy_pipe_[0], FIONREAD, &left) == 0 && left == 0);
+  drain_copy_pipe();
+  return message;
+}
+#else
+// Without tee a pipe cannot be looked at without taking it.
+posix_input_copy::refresh_result posix_input_copy::copy_pipe(int) {
+  return refresh_result::cannot;
+}
+bool posix_input_copy::head_is_one_message(int) {
+  return false;
+}
+#endif
+
+posix_input_copy::refresh_result posix_input_copy::peek_socket(int descriptor) {
+  for (;;) {
+    const ssize_t n = ::recv(descriptor, copy_bytes, copy_size, MSG_PEEK);
+    if (n > 0) {
+      source_ = copy_source::stream_socket;
+      start_ = 0;
+      end_ = static_cast<std::size_t>(n);
+      taken_ = false;
+      return refresh_result::held;
+    }
+    if (n == 0) return refresh_result::end_of_input;
+    if (errno == EINTR) continue;
+    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    return refresh_result::cannot;
+  }
+}
+
+// A datagram or sequenced-packet socket: the next message, whole; its size
+// is learned without taking it.
+posix_input_copy::refresh_result posix_input_copy::take_message(int descriptor) {
+  for (;;) {
+    const ssize_t size = ::recv(descriptor, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+    if (size > 0) {
+      if (static_cast<std::size_t>(size) > copy_size) return refresh_result::failed;
+      const ssize_t n = ::recv(descriptor, copy_bytes, static_cast<std::size_t>(size), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n != size) return refresh_result::failed;
+      source_ = copy_source::messages;
+      start_ = 0;
+      end_ = static_cast<std::size_t>(n);
+      taken_ = true;
+      return refresh_result::held;
+    }
+    if (size == 0) return refresh_result::end_of_input;
+    if (errno == EINTR) continue;
+    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    return refresh_result::cannot;
+  }
+}
+
+}  // namespace platform
