@@ -24,7 +24,19 @@ constexpr std::string_view help =
     "\n"
     "Full documentation: man alan_hesabi\n";
 
-constexpr std::string_view version = "alan_hesabi " ALAN_HESABI_VERSION "\n";
+// The name and version, then the copyright, the licence and the warranty, as
+// the GNU coding standards have them.
+constexpr std::string_view version =
+    "alan_hesabi " ALAN_HESABI_VERSION
+    "\n"
+    "Copyright (C) 2026 The alan_hesabi developers\n"
+    "License MIT: see the file LICENSE, installed as the copyright file of its\n"
+    "documentation.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Said on standard error when the text could not be written.
+constexpr std::string_view write_error = "alan_hesabi: write error";
 
 }  // namespace
 
@@ -47,7 +59,20 @@ int answer_command_line(platform::os_interface& os, command_line_request request
   const platform::transfer_result r = os.write(1, text.data(), text.size());
   const bool whole =
       r.error == platform::transfer_error::none && r.count == static_cast<long>(text.size());
-  return whole ? 0 : 1;
+  if (whole) return 0;
+  // One line on standard error, with the system's reason when it gives one;
+  // whether it can be written changes nothing.
+  char line[256];
+  std::size_t n = write_error.copy(line, sizeof line - 1);
+  const char* reason =
+      r.error == platform::transfer_error::none ? nullptr : os.last_write_failure();
+  if (reason != nullptr) {
+    for (const char* p = ": "; *p != '\0' && n < sizeof line - 1; ++p) line[n++] = *p;
+    for (const char* p = reason; *p != '\0' && n < sizeof line - 1; ++p) line[n++] = *p;
+  }
+  line[n++] = '\n';
+  os.write(2, line, n);
+  return 1;
 }
 
 }  // namespace app

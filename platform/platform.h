@@ -108,6 +108,10 @@ class os_interface {
   virtual terminal_input terminal_input_of(int /*descriptor*/) { return terminal_input::none; }
   virtual transfer_result write(int descriptor, const void* bytes, std::size_t count) = 0;
 
+  // The reason the last failed write gave, in the system's own words ("No
+  // space left on device"); nullptr when the system says none.
+  virtual const char* last_write_failure() { return nullptr; }
+
   // The kind of a descriptor, asked once at start-up by the run-time.
   virtual descriptor_kind kind_of(int descriptor) = 0;
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/environment_entry.h"
 #include "platform/platform.h"
@@ -103,7 +104,17 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result write(int descriptor, const void* bytes, std::size_t count) override {
-    return posix_write_all(descriptor, bytes, count, system_write);
+    errno = 0;
+    const transfer_result moved = posix_write_all(descriptor, bytes, count, system_write);
+    if (moved.error != transfer_error::none) {
+      // A write that took nothing and said nothing found no room.
+      write_failure_ = errno != 0 ? errno : ENOSPC;
+    }
+    return moved;
+  }
+
+  const char* last_write_failure() override {
+    return write_failure_ != 0 ? std::strerror(write_failure_) : nullptr;
   }
 
   const char* find_env(const char* name) override {
@@ -142,6 +153,7 @@ class posix_interface final : public os_interface {
 
  private:
   posix_input_copy input_copy_;
+  int write_failure_ = 0;  // the error number of the last failed write
 };
 
 }  // namespace

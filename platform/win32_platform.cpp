@@ -84,7 +84,50 @@ class win32_interface final : public os_interface {
 
   // Goes on after a short write until every byte has moved.
   transfer_result write(int descriptor, const void* bytes, std::size_t count) override {
-    return win32_write_all(standard_handle(descriptor), bytes, count, system_write_file);
+    SetLastError(NO_ERROR);
+    const transfer_result moved =
+        win32_write_all(standard_handle(descriptor), bytes, count, system_write_file);
+    if (moved.error != transfer_error::none) {
+      // A write that took nothing and said nothing found no room.
+      const DWORD error = GetLastError();
+      write_failure_ = error != NO_ERROR ? error : ERROR_DISK_FULL;
+    }
+    return moved;
+  }
+
+  // The errors a write of standard output meets in the words of the C
+  // library's texts, as the POSIX program says them, so that both programs
+  // give the same bytes; any other error in the system's own text, without
+  // its line end and final stop.
+  const char* last_write_failure() override {
+    switch (write_failure_) {
+      case NO_ERROR:
+        return nullptr;
+      case ERROR_BROKEN_PIPE:
+      case ERROR_NO_DATA:
+      case ERROR_PIPE_NOT_CONNECTED:
+        return "Broken pipe";
+      case ERROR_DISK_FULL:
+      case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+      case ERROR_INVALID_HANDLE:
+        return "Bad file descriptor";
+      case ERROR_ACCESS_DENIED:
+        return "Permission denied";
+      default:
+        break;
+    }
+    const DWORD n =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       write_failure_, 0, failure_text_, sizeof failure_text_, nullptr);
+    if (n == 0) return nullptr;
+    DWORD end = n;
+    while (end > 0 && (failure_text_[end - 1] == '\r' || failure_text_[end - 1] == '\n' ||
+                       failure_text_[end - 1] == ' ' || failure_text_[end - 1] == '.')) {
+      --end;
+    }
+    failure_text_[end] = '\0';
+    return failure_text_;
   }
 
   descriptor_kind kind_of(int descriptor) override {
@@ -135,6 +178,8 @@ class win32_interface final : public os_interface {
 
  private:
   char* environment_ = nullptr;
+  DWORD write_failure_ = NO_ERROR;  // the error of the last failed write
+  char failure_text_[256] = {};
 };
 
 }  // namespace

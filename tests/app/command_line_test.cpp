@@ -1,6 +1,7 @@
 // Writing the answer to --help or --version: the whole text reaches standard
 // output even when it is taken a few bytes at a time, and a refused or
-// stalled write gives status 1 without another attempt at the same bytes.
+// stalled write gives status 1 and a line on standard error, without another
+// attempt at the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,33 +48,59 @@ INSTANTIATE_TEST_SUITE_P(CommandLineAnswer, AnswerText,
 // still comes back is a failure, not a success with the text cut.
 TEST(CommandLineAnswer, ShortCountEndsWithStatusOne) {
   fake_os os;
-  os.write_hook = [](int, const std::string& bytes) {
-    return transfer_result{static_cast<long>(bytes.size()) - 1, transfer_error::none};
+  os.write_hook = [](int descriptor, const std::string& bytes) {
+    const long short_by = descriptor == 1 ? 1 : 0;
+    return transfer_result{static_cast<long>(bytes.size()) - short_by, transfer_error::none};
   };
   EXPECT_EQ(app::answer_command_line(os, command_line_request::show_help), 1);
-  EXPECT_EQ(os.write_log.size(), 1u);
+  EXPECT_EQ(os.written(2), "alan_hesabi: write error\n");
 }
 
 struct refusal_case {
   const char* name;
   transfer_result refusal;
+  const char* reason;  // what the system says of the failure
+  std::string said;    // on standard error
 };
 
 class RefusedAnswer : public testing::TestWithParam<refusal_case> {};
 
-TEST_P(RefusedAnswer, EndsWithStatusOneAfterOneWrite) {
-  const transfer_result refusal = GetParam().refusal;
+// One attempt at standard output, then one line on standard error, with the
+// system's reason when the write failed and it gives one.
+TEST_P(RefusedAnswer, EndsWithStatusOneAfterOneWriteAndSaysSo) {
+  const refusal_case& row = GetParam();
   fake_os os;
-  os.write_hook = [refusal](int, const std::string&) { return refusal; };
+  os.write_hook = [row](int descriptor, const std::string& bytes) {
+    return descriptor == 1 ? row.refusal
+                           : transfer_result{static_cast<long>(bytes.size()), transfer_error::none};
+  };
+  os.write_failure = row.reason;
   EXPECT_EQ(app::answer_command_line(os, command_line_request::show_help), 1);
-  EXPECT_EQ(os.write_log.size(), 1u);
+  ASSERT_EQ(os.write_log.size(), 2u);
+  EXPECT_EQ(os.write_log[0].first, 1);
+  EXPECT_EQ(os.written(2), row.said);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLineAnswer, RefusedAnswer,
-                         testing::Values(refusal_case{"Failed", {-1, transfer_error::ignored}},
-                                         refusal_case{"NoSpace", {0, transfer_error::no_space}},
-                                         refusal_case{"Empty", {0, transfer_error::none}}),
-                         test_support::row_name());
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineAnswer, RefusedAnswer,
+    testing::Values(refusal_case{"Failed",
+                                 {-1, transfer_error::ignored},
+                                 "Broken pipe",
+                                 "alan_hesabi: write error: Broken pipe\n"},
+                    refusal_case{"NoSpace",
+                                 {0, transfer_error::no_space},
+                                 "No space left on device",
+                                 "alan_hesabi: write error: No space left on device\n"},
+                    refusal_case{"NoReasonGiven",
+                                 {-1, transfer_error::write_failed},
+                                 nullptr,
+                                 "alan_hesabi: write error\n"},
+                    // A count short of the text with no error: there is no reason to give.
+                    refusal_case{"Empty",
+                                 {0, transfer_error::none},
+                                 "stale reason",
+                                 "alan_hesabi: write error\n"}),
+    test_support::row_name());
 
 struct request_case {
   const char* name;

@@ -34,7 +34,13 @@ const std::string help_text =
     "\n"
     "Full documentation: man alan_hesabi\n";
 
-const std::string version_text = std::string("alan_hesabi ") + ALAN_HESABI_VERSION + "\n";
+const std::string version_text =
+    std::string("alan_hesabi ") + ALAN_HESABI_VERSION + "\n" +
+    "Copyright (C) 2026 The alan_hesabi developers\n"
+    "License MIT: see the file LICENSE, installed as the copyright file of its\n"
+    "documentation.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 const std::string dialogue_input = "3,4,90\n2,3,60\n\n";
 
@@ -81,13 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
                     option_case{"OptionAfterIgnoredArguments", {"x", "-v", "--help"}, help_text}),
     [](const testing::TestParamInfo<option_case>& row) { return std::string(row.param.name); });
 
-TEST(OptionAnswer, StandardOutputThatTakesNothingGivesStatusOne) {
+// A text that cannot be written: status 1 and one line on standard error
+// with the system's reason.
+struct unwritable_case {
+  const char* name;
+  stream_kind out;
+  std::string reason;
+};
+
+class UnwritableAnswer : public testing::TestWithParam<unwritable_case> {};
+
+TEST_P(UnwritableAnswer, GivesStatusOneAndSaysWhy) {
+  const unwritable_case& c = GetParam();
   for (const char* option : {"--help", "--version"}) {
-    const process_result r = run_program(with_arguments({option}, stream_kind::dev_full));
+    const process_result r = run_program(with_arguments({option}, c.out));
     EXPECT_EQ(r.status, 1) << option;
-    EXPECT_EQ(r.err, "") << option;
+    EXPECT_EQ(r.err, "alan_hesabi: write error: " + c.reason + "\n") << option;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritableAnswer,
+    testing::Values(unwritable_case{"DeviceFull", stream_kind::dev_full, "No space left on device"},
+                    unwritable_case{"Closed", stream_kind::closed, "Bad file descriptor"}),
+    [](const testing::TestParamInfo<unwritable_case>& row) { return std::string(row.param.name); });
 
 // Unlike the dialogue's records and the reports, whose lines end with CR LF,
 // the two texts end their lines with LF alone.

@@ -124,6 +124,9 @@ const std::string through_pause_7_5 = transcript::through_pause("6.000000", "7.5
 // A reply that shows whether it ran, and what the run then shows.
 const std::string reply_ran = two_triangles.substr(0, two_triangles.size() - 1) + "echo ran\n";
 const std::string ran_at_pause = through_pause + "ran\n" + crlf;
+// What --help and --version say when standard output's reader has gone.
+const std::string broken_pipe = "alan_hesabi: write error: Broken pipe\n";
+
 // The same reply writing to standard error, for when standard output is
 // closed.
 const std::string reply_to_stderr =
@@ -374,9 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
             fault_case{"ChildSignalIgnoredReplyRunsOnce", stream_kind::file, stream_kind::pipe,
                        stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, child_signal_ignored},
             fault_case{"HelpIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
-                       stream_kind::pipe, "", 0, "", "", 1, with_option("--help")},
+                       stream_kind::pipe, "", 0, "", broken_pipe, 1, with_option("--help")},
             fault_case{"VersionIntoClosedPipeIsStatusOne", stream_kind::file, stream_kind::pipe,
-                       stream_kind::pipe, "", 0, "", "", 1, with_option("--version")},
+                       stream_kind::pipe, "", 0, "", broken_pipe, 1, with_option("--version")},
             fault_case{"OutputFileSizeLimitAtThePauseIsNoSpace", stream_kind::file,
                        stream_kind::file, stream_kind::pipe, two_triangles,
                        -1, normal.substr(0, 600), no_space, 1, file_size_limit(600),

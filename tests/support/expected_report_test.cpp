@@ -1,6 +1,6 @@
 // The golden transcripts' standard error against the reports the tests
 // expect: each .err file that is not empty holds exactly one report that
-// expected_report builds, so that a message changed here and not in the
+// expected_report builds (or the write error line of an option), so that a message changed here and not in the
 // transcripts fails on Linux, also for the cases that run under Wine alone.
 #include "tests/support/expected_report.h"
 
@@ -51,6 +51,10 @@ std::vector<std::string> every_report() {
   }
   for (const auto& [number, text] : math_messages) {
     reports.push_back(expected_report(number, report_context::math));
+  }
+  // And what --help and --version say when their text cannot be written.
+  for (const char* reason : {"Broken pipe", "No space left on device", "Bad file descriptor"}) {
+    reports.push_back(std::string("alan_hesabi: write error: ") + reason + "\n");
   }
   return reports;
 }

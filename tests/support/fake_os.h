@@ -69,6 +69,10 @@ class fake_os : public platform::os_interface {
   // Optional: the result of a spawn; by default it succeeds with status 0.
   std::function<platform::spawn_result(const spawn_call&)> spawn_hook;
 
+  // What last_write_failure says.
+  const char* write_failure = nullptr;
+  const char* last_write_failure() override { return write_failure; }
+
   std::uint16_t version_info = 0;
   platform::command_family commands = platform::command_family::posix;
 
