@@ -1,6 +1,6 @@
 // The signal state the command run at the pause starts with, seen by the
-// command itself: no signal blocked (the program blocks SIGCHLD only while
-// it waits), a signal the program's caller ignores (SIGINT and SIGQUIT in a
+// command itself: the caller's signal mask (the program blocks SIGCHLD only
+// while it waits), a signal the program's caller ignores (SIGINT and SIGQUIT in a
 // background job, SIGHUP under nohup) still ignored, and SIGPIPE, which the
 // program itself ignores, and SIGCHLD at their defaults.
 #include <gtest/gtest.h>
@@ -68,5 +68,41 @@ INSTANTIATE_TEST_SUITE_P(
                     {SIGCHLD},
                     "blocked 00000000 ignored 00000000\n"}),
     [](const testing::TestParamInfo<signal_case>& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C, as SIGINT to the program's process group: at a prompt it ends the
+// program; while the command runs it ends the command only, and the program
+// ends normally.
+TEST(Interrupt, AtAPromptEndsTheProgram) {
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = stream_kind::terminal;
+  request.stdout_kind = stream_kind::terminal;
+  request.input = "3,4,90\n";
+  request.interrupt_when_seen = "Ikinci";
+  request.timeout_seconds = 20;
+  const process_result r = test_support::run_program(request);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, SIGINT);
+}
+
+TEST(Interrupt, DuringTheCommandEndsOnlyTheCommand) {
+  process_request request;
+  request.program = ALAN_HESABI_PATH;
+  request.stdin_kind = stream_kind::file;
+  request.input = "3,4,90\n2,3,60\necho started >&2; sleep 10; echo late\n";
+  request.unset_environment = {"COMSPEC"};
+  request.interrupt_when_seen = "started";
+  request.timeout_seconds = 8;
+  const process_result r = test_support::run_program(request);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "started\n");
+  EXPECT_EQ(r.out, transcript::through_pause("6.000000", "2.598076") + transcript::crlf);
+}
 
 }  // namespace

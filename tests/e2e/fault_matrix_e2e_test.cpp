@@ -178,8 +178,8 @@ setup_step fed_by(const std::string& pipeline) {
 }
 
 // Files the COMSPEC rows name, made once: a symbolic link to itself, a file
-// that may be executed but is no program, an interpreter that takes "/c"
-// and a command, and one that shows its signal mask.
+// that may be executed but is no program, and an interpreter that takes "/c"
+// and a command.
 std::string scratch_dir() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/alan_fault_XXXXXX";
@@ -190,11 +190,6 @@ std::string scratch_dir() {
     ::chmod((path + "/not_a_program").c_str(), 0700);
     std::ofstream(path + "/slash_c_shell") << "#!/bin/sh\nshift\nexec /bin/sh -c \"$1\"\n";
     ::chmod((path + "/slash_c_shell").c_str(), 0700);
-    // An interpreter that shows the signal mask it started with (the system's
-    // sh clears its own at start-up, so it cannot show it).
-    std::ofstream(path + "/mask_shell") << "#!/usr/bin/perl\nopen(my $f, '/proc/self/status');\n"
-                                           "print grep { /^SigBlk/ } <$f>;\n";
-    ::chmod((path + "/mask_shell").c_str(), 0700);
     return path;
   }();
   return dir;
@@ -564,13 +559,15 @@ INSTANTIATE_TEST_SUITE_P(
                        expected_report(6104, report_context::math), 1,
                        fed_by("printf '3e38,3e38,90\\n2,3,60\\n\\nAFTER\\n' | "
                               "{ \"$0\"; s=$?; cat; exit $s; }")},
-            // The command starts with the caller's signal mask, as from system().
+            // The command starts with the caller's signal mask, as from system():
+            // the interpreter is a probe that shows its own (the system's sh
+            // unblocks every signal itself, so it cannot show it).
             fault_case{"CommandKeepsTheCallersSignalMask", stream_kind::file, stream_kind::pipe,
                        stream_kind::pipe,
                        two_triangles.substr(0, two_triangles.size() - 1) + "show the mask\n", -1,
-                       through_pause + "SigBlk:\t0000000000014002\n" + crlf, "", 0,
+                       through_pause + "blocked 00014002 ignored 00000000\n" + crlf, "", 0,
                        [](process_request& r) {
-                         comspec(scratch_path("mask_shell"))(r);
+                         comspec(TEST_PROGRAMS_DIR "/signal_state_probe")(r);
                          r.blocked_signals = {SIGINT, SIGTERM, SIGCHLD};
                        }},
             fault_case{"OutputPipeNotBlockingUnderOpenFileLimitZero", stream_kind::file,

@@ -437,6 +437,7 @@ process_result run_program(const process_request& request) {
       clock_type::now() +
       std::chrono::milliseconds(static_cast<long>(request.stdout_full_for_seconds * 1000));
   bool reaped = false;
+  bool interrupted = false;
   int wait_status = 0;
   auto reaped_at = clock_type::now();
 
@@ -452,6 +453,14 @@ process_result run_program(const process_request& request) {
     for (const capture& c : captures) open_captures = open_captures || c.descriptor >= 0;
     const auto now = clock_type::now();
     if (reaped && (!open_captures || now - reaped_at > drain_after_exit)) break;
+    // SIGINT to the child's process group, as Ctrl-C at its terminal sends
+    // it, once the text has shown on either stream.
+    if (!reaped && !interrupted && !request.interrupt_when_seen.empty() &&
+        (result.out.find(request.interrupt_when_seen) != std::string::npos ||
+         result.err.find(request.interrupt_when_seen) != std::string::npos)) {
+      ::kill(-pid, SIGINT);
+      interrupted = true;
+    }
     if (now > deadline) {
       // The whole session the child leads, so that a pipeline it started
       // goes too.

@@ -81,6 +81,11 @@ struct process_request {
   std::vector<std::string> unset_environment;
   std::string working_directory;  // empty: the test's own
 
+  // When not empty: once this text has been captured from standard output
+  // or standard error, SIGINT goes to the child's process group, as Ctrl-C
+  // at a terminal sends it.
+  std::string interrupt_when_seen;
+
   double timeout_seconds = 30;  // the child is killed after this
 };
 
