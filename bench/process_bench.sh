@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Whole-process benchmark: the program against the plain C floor on the same
-# redirected dialogue. Usage: bench/process_bench.sh [BUILD-DIR] [RUNS] [PROGRAM]
+# Whole-process benchmark: the program against two floors on the same
+# redirected dialogue: first the program of the dialogue's bare system calls
+# (bare_dialogue: the same writes, no C library), which moves with the
+# machine, then the plain C floor. Usage:
+# bench/process_bench.sh [BUILD-DIR] [RUNS] [PROGRAM]
 # PROGRAM is the program timed against the floor (default: BUILD-DIR's own),
 # e.g. the musl build's, build/musl/alan_hesabi.
 #
@@ -19,6 +22,9 @@ fifo=$(mktemp -u)
 trap 'rm -f "$input" "$fifo"' EXIT
 dialogue=$'3,4,90\n2,3,60\n'
 printf '%s\n' "$dialogue" >"$input"
+if [ -x "$build/bench/bare_dialogue" ]; then
+  "$build/bench/process_timer" "$runs" "$input" "$program" "$build/bench/bare_dialogue"
+fi
 "$build/bench/process_timer" "$runs" "$input" "$program" "$build/bench/floor_dialogue"
 if [ -x /usr/bin/time ]; then
   for timed in "$program" "$build/bench/floor_dialogue"; do

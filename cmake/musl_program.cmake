@@ -12,5 +12,5 @@ endforeach()
 target_sources(alan_runtime PRIVATE ${CMAKE_SOURCE_DIR}/rtio/cxx_runtime_support.cpp)
 # musl's FD_SET macro shifts by a signed descriptor number, which
 # -Wsign-conversion reports where the macro is used.
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/posix_platform.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/posix_wait.cpp APPEND PROPERTY
   COMPILE_OPTIONS -Wno-sign-conversion)
