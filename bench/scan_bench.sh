@@ -7,8 +7,10 @@
 #   blanks       SIZE blanks on one line, then "3,4,90"
 #   tail         "3,4,90" and a tail of " 1" up to SIZE bytes on the same line
 # Then pipe input against file input: the program reading the same bytes
-# through a pipe ("program") and from the file ("floor"):
+# through a pipe ("program") and from the file ("floor"), with the system
+# calls of each (strace -c) for the first size:
 #   lines-N      lines of N blanks up to SIZE bytes, then "3,4,90"
+#   blanks       (as above) one long line
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/release}
@@ -46,10 +48,22 @@ for size in "${sizes[@]}"; do
 done
 
 for size in "${sizes[@]}"; do
-  for kind in lines-1 lines-8 lines-80; do
+  for kind in lines-1 lines-8 lines-80 blanks; do
     input=$work/input
     make_input "$kind" "$size" "$input"
     echo "== $kind, $(stat -c %s "$input") bytes, through a pipe (program) and from the file (floor)"
+    if [ -z "${SCAN_BENCH_NO_STRACE:-}" ] && [ "$size" = "${sizes[0]}" ] && command -v strace >/dev/null 2>&1; then
+      megabytes=$(( $(stat -c %s "$input") / 1000000 ))
+      for source in pipe file; do
+        if [ $source = pipe ]; then
+          cat "$input" | strace -c -o "$work/count" "$build/alan_hesabi" >/dev/null 2>&1 || true
+        else
+          strace -c -o "$work/count" "$build/alan_hesabi" <"$input" >/dev/null 2>&1 || true
+        fi
+        calls=$(awk '$NF == "total" {print $4}' "$work/count")
+        echo "system calls from the $source: $calls, $((calls / (megabytes > 0 ? megabytes : 1))) per MB"
+      done
+    fi
     "$build/bench/process_timer" "$runs" "$input" "pipe:$build/alan_hesabi" "$build/alan_hesabi"
   done
 done
