@@ -2,22 +2,30 @@
 # build folder. alan_static_program says whether the program is linked
 # statically (CMakeLists.txt).
 
-# The manual page and the changelog are installed compressed, as Debian policy
+# The manual page, its Turkish translation and the changelog are installed
+# compressed, as Debian policy
 # asks; -n keeps the name and time stamp out of the archive so that builds are
 # reproducible.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(alan_doc_dir ${CMAKE_BINARY_DIR}/packaging)
 add_custom_command(
-  OUTPUT ${alan_doc_dir}/alan_hesabi.1.gz ${alan_doc_dir}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${alan_doc_dir}
+  OUTPUT ${alan_doc_dir}/alan_hesabi.1.gz ${alan_doc_dir}/tr/alan_hesabi.1.gz
+         ${alan_doc_dir}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${alan_doc_dir}/tr
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/alan_hesabi.1 ${alan_doc_dir}/alan_hesabi.1
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/alan_hesabi.tr.1 ${alan_doc_dir}/tr/alan_hesabi.1
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${alan_doc_dir}/changelog
-  COMMAND ${GZIP_PROGRAM} -n -9 -f ${alan_doc_dir}/alan_hesabi.1 ${alan_doc_dir}/changelog
-  DEPENDS ${CMAKE_SOURCE_DIR}/doc/alan_hesabi.1 ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMAND ${GZIP_PROGRAM} -n -9 -f ${alan_doc_dir}/alan_hesabi.1 ${alan_doc_dir}/tr/alan_hesabi.1
+          ${alan_doc_dir}/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/doc/alan_hesabi.1 ${CMAKE_SOURCE_DIR}/doc/alan_hesabi.tr.1
+          ${CMAKE_SOURCE_DIR}/packaging/changelog
   VERBATIM)
 add_custom_target(alan_compressed_docs ALL
-  DEPENDS ${alan_doc_dir}/alan_hesabi.1.gz ${alan_doc_dir}/changelog.gz)
+  DEPENDS ${alan_doc_dir}/alan_hesabi.1.gz ${alan_doc_dir}/tr/alan_hesabi.1.gz
+          ${alan_doc_dir}/changelog.gz)
 install(FILES ${alan_doc_dir}/alan_hesabi.1.gz DESTINATION share/man/man1)
+# The Turkish translation, where man finds it for a Turkish locale.
+install(FILES ${alan_doc_dir}/tr/alan_hesabi.1.gz DESTINATION share/man/tr/man1)
 install(FILES ${alan_doc_dir}/changelog.gz DESTINATION share/doc/alan-hesabi)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/alan-hesabi RENAME copyright)
 if(alan_static_program)

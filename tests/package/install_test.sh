@@ -15,6 +15,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 test -x "$prefix/bin/alan_hesabi"
 cmp <(gzip -dc "$prefix/share/man/man1/alan_hesabi.1.gz") "$source_dir/doc/alan_hesabi.1"
+cmp <(gzip -dc "$prefix/share/man/tr/man1/alan_hesabi.1.gz") "$source_dir/doc/alan_hesabi.tr.1"
 cmp "$prefix/share/doc/alan-hesabi/copyright" "$source_dir/LICENSE"
 gzip -t "$prefix/share/doc/alan-hesabi/changelog.gz"
 if [ "$static" = ON ]; then

@@ -5,9 +5,12 @@
 # $out and $err). An example without a check fails, so that every example
 # says what it shows.
 #
-#   manual_examples_test.sh MANUAL PROGRAM
+#   manual_examples_test.sh MANUAL PROGRAM [SECTION]
+#
+# SECTION is the name of the examples section (EXAMPLES, or a translation's).
 set -euo pipefail
 manual=$1
+section=${3:-EXAMPLES}
 program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,8 +18,8 @@ mkdir "$work/bin"
 ln -s "$program" "$work/bin/alan_hesabi"
 
 # The examples section as pairs of files: example N's command and its check.
-awk -v dir="$work" '
-  /^\.SH / { in_examples = ($2 == "EXAMPLES"); next }
+awk -v dir="$work" -v section="$section" '
+  /^\.SH / { in_examples = ($2 == section); next }
   !in_examples { next }
   /^\.nf/ { n++; command = dir "/example" n ".sh"; printf "" >command; taking = 1; next }
   /^\.fi/ { taking = 0; next }

@@ -23,6 +23,7 @@ if grep -q '\.symtab' <<<"$sections"; then echo "installed program is not stripp
 
 # The manual page is the one of the tree, compressed.
 cmp <(gzip -dc "$scratch/root/usr/share/man/man1/alan_hesabi.1.gz") "$source_dir/doc/alan_hesabi.1"
+cmp <(gzip -dc "$scratch/root/usr/share/man/tr/man1/alan_hesabi.1.gz") "$source_dir/doc/alan_hesabi.tr.1"
 
 # The documentation a Debian package carries: the licence as its copyright
 # file, and a changelog whose latest entry is the version of the package.
