@@ -281,6 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
             fault_case{"OutputPipeNotBlockingSlowReaderGetsEverything", stream_kind::file,
                        stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
                        [](process_request& r) { r.stdout_full_for_seconds = 0.3; }},
+            // ... and a reader that goes while the program waits for room: the
+            // wait ends, the output is lost, and the run ends normally.
+            fault_case{"OutputPipeNotBlockingReaderGoesWhileFull", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe, two_triangles, -1, "", "", 0,
+                       [](process_request& r) {
+                         r.stdout_full_for_seconds = 0.5;
+                         r.stdout_reader_closes = true;
+                       }},
             // The file-size limit with SIGXFSZ ignored: the record that reaches it
             // is cut there and reported as no room.
             fault_case{"OutputFileSizeLimitIsNoSpace", stream_kind::file, stream_kind::file,
@@ -340,6 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
             fault_case{"ComspecNameTooLongFallsBack", stream_kind::file, stream_kind::pipe,
                        stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
                        comspec("/" + std::string(5000, 'n'))},
+            fault_case{"ComspecDirectoryFallsBack", stream_kind::file, stream_kind::pipe,
+                       stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0, comspec("/tmp")},
             fault_case{"ComspecNotAProgramFallsBack", stream_kind::file, stream_kind::pipe,
                        stream_kind::pipe, reply_ran, -1, ran_at_pause, "", 0,
                        comspec(scratch_path("not_a_program")), checker_conflict::copied_child},
@@ -445,6 +455,12 @@ INSTANTIATE_TEST_SUITE_P(
             // one chunk; then a first chunk that ends with the reply's line).
             fault_case{"FileCommandReadsFromTheEndOfTheLastChunk", stream_kind::file,
                        stream_kind::pipe, stream_kind::pipe, pipe_cat_input,
+                       -1, through_pause + crlf, "", 0},
+            // The reply's CR the last byte of a chunk: its LF, the first of the
+            // next chunk, is taken with it, so the command reads on after it.
+            fault_case{"FileReplyCarriageReturnLastInItsChunk", stream_kind::file,
+                       stream_kind::pipe, stream_kind::pipe,
+                       "3,4,90\n2,3,60\ncat" + std::string(114, ' ') + "\r\nLINE\n",
                        -1, through_pause + crlf, "", 0},
             fault_case{"FileCommandReadsWhatFollowsAFullChunk", stream_kind::file,
                        stream_kind::pipe, stream_kind::pipe,

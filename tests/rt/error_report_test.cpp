@@ -155,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                     writer_case{"FourDigitsWithLeadingZeroPart", 6096, "x", rt::context_none,
                                 "\r\nrun-time error F6096\r\n- x\r\n"},
                     writer_case{"UnknownContextShownAsNoStatement", 6501, "m", 12,
-                                "\r\nrun-time error F6501\r\n- m\r\n"}),
+                                "\r\nrun-time error F6501\r\n- m\r\n"},
+                    // A number of more than four digits shows its last four.
+                    writer_case{"FiveDigitsShowTheLastFour", 12345, "x", rt::context_none,
+                                "\r\nrun-time error F2345\r\n- x\r\n"}),
     [](const testing::TestParamInfo<writer_case>& p) { return p.param.name; });
 
 TEST(MessageTable, UnknownNumberHasNoMessage) {

@@ -482,6 +482,13 @@ process_result run_program(const process_request& request) {
       input_descriptor = -1;
     }
 
+    // A reader that goes instead of reading: its end is closed once the
+    // pipe has been full for its time.
+    if (request.stdout_reader_closes && now >= stdout_read_from) {
+      for (capture& c : captures) {
+        if (c.descriptor >= 0 && c.descriptor == out_reader) close_capture(c);
+      }
+    }
     std::vector<pollfd> fds;
     for (const capture& c : captures) {
       if (c.descriptor >= 0 && (c.descriptor != out_reader || now >= stdout_read_from)) {

@@ -62,6 +62,10 @@ struct process_request {
   // the child starts, and the harness reads nothing for this long. The
   // filler is not part of `out`.
   double stdout_full_for_seconds = 0;
+  // With stdout_full_for_seconds: after that time the harness closes its
+  // reading end instead of reading (the child's writes then find the reader
+  // gone while they wait for room).
+  bool stdout_reader_closes = false;
 
   // Limits set in the child before it starts (-1: inherited). With a file-size
   // limit, SIGXFSZ is ignored, so that a write past it fails with EFBIG.
