@@ -279,7 +279,8 @@ void check_redirected_chunk(unit_record& unit, long n) {
 void check_pipe_record(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
   const void* lf = std::memchr(b, line_feed, static_cast<std::size_t>(n));
-  const long last = lf == nullptr ? n - 1 : static_cast<const unsigned char*>(lf) - b;
+  const long last =
+      lf == nullptr ? n - 1 : static_cast<long>(static_cast<const unsigned char*>(lf) - b);
   if (control_z_ends(b, 0, last)) {
     unit.last_index = -1;
     rt::raise_in_statement(error_number::end_of_file_encountered);
@@ -390,7 +391,8 @@ void give_back_unused_input(const unit_record& unit) {
   if (from < handed) {
     const void* lf =
         std::memchr(unit.buffer + from, line_feed, static_cast<std::size_t>(handed - from));
-    if (lf != nullptr) used = static_cast<const unsigned char*>(lf) - unit.buffer + 1;
+    if (lf != nullptr)
+      used = static_cast<long>(static_cast<const unsigned char*>(lf) - unit.buffer) + 1;
   }
   rt::unread_descriptor_input(0, handed - used);
   handed = 0;
