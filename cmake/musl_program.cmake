@@ -8,7 +8,13 @@
 foreach(target alan_runtime alan_app alan_hesabi)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
+  # With no exceptions nothing unwinds: no unwind tables; each function and
+  # datum in a section of its own, so that the link keeps only what is used
+  # (a smaller image, fewer pages to map and touch at every start).
+  target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fno-unwind-tables
+                                           -ffunction-sections -fdata-sections)
 endforeach()
+target_link_options(alan_hesabi PRIVATE -Wl,--gc-sections)
 target_sources(alan_runtime PRIVATE ${CMAKE_SOURCE_DIR}/rtio/cxx_runtime_support.cpp)
 # musl's FD_SET macro shifts by a signed descriptor number, which
 # -Wsign-conversion reports where the macro is used.
