@@ -93,7 +93,9 @@ TEST(Interrupt, DuringTheCommandEndsOnlyTheCommand) {
   process_request request;
   request.program = ALAN_HESABI_PATH;
   request.stdin_kind = stream_kind::file;
-  request.input = "3,4,90\n2,3,60\necho started >&2; sleep 10; echo late\n";
+  // The command becomes sleep (exec) after saying it started: a shell that
+  // is about to start a program when the signal comes may leave it running.
+  request.input = "3,4,90\n2,3,60\necho started >&2; exec sleep 10\n";
   request.unset_environment = {"COMSPEC"};
   request.interrupt_when_seen = "started";
   request.timeout_seconds = 8;
