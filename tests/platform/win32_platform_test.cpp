@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -118,6 +119,24 @@ TEST(Win32Platform, PipeLineKeepsWhatFollowsIt) {
   part = os().read_line_part(0, buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(part.count)), "cd");
   EXPECT_EQ(os().read_line_part(0, buffer, sizeof buffer).error, transfer_error::end_of_input);
+}
+
+// An empty pipe: the peek sees nothing, and a byte is waited for, not a
+// read of 0 bytes made (which would be taken for the end of input).
+TEST(Win32Platform, EmptyPipeLineWaitsForTheWriter) {
+  anonymous_pipe pipe;
+  standard_handle_swap in(STD_INPUT_HANDLE, pipe.read_end.h);
+  std::thread writer([&] {
+    Sleep(300);
+    DWORD n = 0;
+    WriteFile(pipe.write_end.h, "x\n", 2, &n, nullptr);
+  });
+  char buffer[16];
+  const platform::transfer_result part = os().read_line_part(0, buffer, sizeof buffer);
+  writer.join();
+  EXPECT_EQ(part.error, transfer_error::none);
+  ASSERT_GT(part.count, 0);
+  EXPECT_EQ(buffer[0], 'x');
 }
 
 TEST(Win32Platform, WriteFailuresAreClassified) {

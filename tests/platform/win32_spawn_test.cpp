@@ -94,4 +94,22 @@ TEST(Win32Spawn, CommandStartedWithInheritedHandles) {
   EXPECT_EQ(seen.startup_size, sizeof(STARTUPINFOA));
 }
 
+// A "process" whose exit code cannot be read: the scripted CreateProcessA
+// hands back signalled events, which the wait passes and GetExitCodeProcess
+// refuses. That is an error, not an exit code of 0.
+BOOL create_unreadable_process(const char*, char*, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*, BOOL,
+                               DWORD, void*, const char*, STARTUPINFOA*,
+                               PROCESS_INFORMATION* child) {
+  child->hProcess = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  child->hThread = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  return child->hProcess != nullptr && child->hThread != nullptr;
+}
+
+TEST(Win32Spawn, ExitCodeThatCannotBeReadIsAnError) {
+  const platform::spawn_result r =
+      platform::win32_spawn_and_wait("C:\\W\\cmd.exe", "cmd.exe /c dir", create_unreadable_process);
+  EXPECT_EQ(r.error, spawn_error::other);
+  EXPECT_EQ(r.exit_code, -1);
+}
+
 }  // namespace

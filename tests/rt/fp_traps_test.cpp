@@ -232,6 +232,30 @@ INSTANTIATE_TEST_SUITE_P(Codes, TranslationSubCode,
                                          sub_code_case{rt::exception_float_inexact, 0x86},
                                          sub_code_case{rt::exception_float_stack_check, 0x8A}));
 
+// A handler that does floating-point work of its own (a store) and returns:
+// the exception it handles is no longer pending, so it runs once and the run
+// goes on.
+int storing_handler_calls = 0;
+float stored_by_handler = 0;
+
+void storing_handler(int, int) {
+  ++storing_handler_calls;
+  rt::store_single(2.0, stored_by_handler);
+}
+
+TEST_F(Translation, HandlerThatStoresRunsOnceAndTheRunGoesOn) {
+  rt::set_signal_action(8, storing_handler);
+  storing_handler_calls = 0;
+  stored_by_handler = 0;
+  test_support::installed_os scope(os);
+  rt::raise_fp_exception(rt::exception_float_overflow);
+  EXPECT_NO_THROW(rt::deliver_pending_fp_exception());
+  EXPECT_EQ(storing_handler_calls, 1);
+  EXPECT_EQ(stored_by_handler, 2.0f);
+  EXPECT_EQ(rt::fp_globals().pending_exception, 0u);
+  EXPECT_EQ(os.written(2), "");
+}
+
 TEST_F(Translation, IgnoreResumesSilently) {
   rt::set_signal_action(8, rt::signal_ignore);
   test_support::installed_os scope(os);
