@@ -2,6 +2,8 @@
 // input into reads, the failing write and the spawn results.
 #include "fuzz/support/scripted_os.h"
 
+#include "fuzz/support/area_target.h"
+
 namespace fuzz_support {
 
 namespace {
@@ -43,7 +45,9 @@ const transfer_error write_failures[] = {transfer_error::none, transfer_error::n
 // for the marker byte itself. At a terminal with line input on each line
 // (through its LF) is one read, and Ctrl-D ends a read without one (at the
 // start of a line it is a read at end of input); with it off the program
-// reads key by key and the reads are cut only by the marker.
+// reads key by key and the reads are cut only by the marker. Standard input
+// may begin with a block that derives the first triangle's line from a
+// target area (area_target.h).
 script parse_script(std::string_view input) {
   std::uint8_t header[5] = {};
   for (std::size_t i = 0; i < 5 && i < input.size(); ++i) {
@@ -80,6 +84,13 @@ script parse_script(std::string_view input) {
     bytes.clear();
   };
   const bool lines = s.stdin_terminal && !s.raw_terminal;
+  // A derivation block first: its triangle's line, taken as it is (no
+  // marker in it), then the rest.
+  if (starts_with_area_block(input)) {
+    bytes = derive_triangle(input.substr(0, area_block_size));
+    input.remove_prefix(area_block_size);
+    if (lines) end_read();
+  }
   for (std::size_t i = 0; i < input.size(); ++i) {
     const char c = input[i];
     if (c == marker && i + 1 < input.size()) {
