@@ -110,6 +110,9 @@ TEST(PosixWait, DescriptorBeyondASelectSetIsRefusedWherePollCannotBeUsed) {
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
   ASSERT_EQ(::dup3(ends[0], FD_SETSIZE, O_CLOEXEC), FD_SETSIZE);
+  // One call before the limit: a sanitizer that checks the object of a
+  // virtual call needs a descriptor the first time it sees one.
+  EXPECT_EQ(platform::posix_os().kind_of(FD_SETSIZE), platform::descriptor_kind::pipe);
   rlimit none = saved;
   none.rlim_cur = 0;
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
