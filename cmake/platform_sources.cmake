@@ -17,6 +17,7 @@ else()
     ${CMAKE_SOURCE_DIR}/platform/posix_input_copy.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix_input_copy.h
     ${CMAKE_SOURCE_DIR}/platform/posix_platform.cpp
+    ${CMAKE_SOURCE_DIR}/platform/posix_read.h
     ${CMAKE_SOURCE_DIR}/platform/posix_spawn.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix_spawn.h
     ${CMAKE_SOURCE_DIR}/platform/posix_wait.cpp

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/posix_errors.h"
 #include "platform/posix_input_copy.h"
+#include "platform/posix_read.h"
 #include "platform/posix_spawn.h"
 #include "platform/posix_wait.h"
 #include "platform/posix_write.h"
@@ -42,6 +43,12 @@ bool line_input_off(int descriptor) {
   return ::tcgetattr(descriptor, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
 }
 
+ssize_t system_read(int descriptor, void* buffer, std::size_t count) {
+  return ::read(descriptor, buffer, count);
+}
+
+constexpr posix_read_calls system_read_calls{system_read, line_input_off, wait_until_ready};
+
 class posix_interface final : public os_interface {
  public:
   void prepare_process() override {
@@ -52,27 +59,7 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result read(int descriptor, void* buffer, std::size_t count) override {
-    bool waited_for_a_key = false;
-    for (;;) {
-      const ssize_t n = ::read(descriptor, buffer, count);
-      if (n > 0) return {static_cast<long>(n), transfer_error::none};
-      if (n == 0) {
-        // A terminal with line input off and VMIN 0 returns no byte while
-        // no key has come: wait for one. Nothing after the wait said a key
-        // was there means the terminal has hung up.
-        if (!waited_for_a_key && line_input_off(descriptor) &&
-            wait_until_ready(descriptor, false) == wait_result::ready) {
-          waited_for_a_key = true;
-          continue;
-        }
-        return {0, transfer_error::end_of_input};
-      }
-      if (errno == EPIPE) return {0, transfer_error::end_of_input};
-      if (errno == EINTR) continue;
-      if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed)
-        continue;
-      return {-1, transfer_error::read_failed};
-    }
+    return posix_read_retrying(descriptor, buffer, count, system_read_calls);
   }
 
   transfer_result read_line_part(int descriptor, void* buffer, std::size_t count) override {
@@ -157,6 +144,27 @@ class posix_interface final : public os_interface {
 };
 
 }  // namespace
+
+transfer_result posix_read_retrying(int descriptor, void* buffer, std::size_t count,
+                                    const posix_read_calls& calls) {
+  bool waited_for_a_key = false;
+  for (;;) {
+    const ssize_t n = calls.read(descriptor, buffer, count);
+    if (n > 0) return {static_cast<long>(n), transfer_error::none};
+    if (n == 0) {
+      if (!waited_for_a_key && calls.line_input_off(descriptor) &&
+          calls.wait(descriptor, false) == wait_result::ready) {
+        waited_for_a_key = true;
+        continue;
+      }
+      return {0, transfer_error::end_of_input};
+    }
+    if (errno == EPIPE) return {0, transfer_error::end_of_input};
+    if (errno == EINTR) continue;
+    if (would_block(errno) && calls.wait(descriptor, false) != wait_result::failed) continue;
+    return {-1, transfer_error::read_failed};
+  }
+}
 
 transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t count,
                                 posix_write_call call) {
