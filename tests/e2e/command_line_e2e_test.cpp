@@ -4,6 +4,7 @@
 // other argument is ignored and the dialogue runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ class UnwritableAnswer : public testing::TestWithParam<unwritable_case> {};
 
 TEST_P(UnwritableAnswer, GivesStatusOneAndSaysWhy) {
   const unwritable_case& c = GetParam();
+  if (c.out == stream_kind::closed && std::getenv("ALAN_TEST_WRAPPER") != nullptr) {
+    GTEST_SKIP() << "a wrapper such as valgrind may open a file of its own as descriptor 1";
+  }
   for (const char* option : {"--help", "--version"}) {
     const process_result r = run_program(with_arguments({option}, c.out));
     EXPECT_EQ(r.status, 1) << option;
