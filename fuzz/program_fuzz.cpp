@@ -307,8 +307,9 @@ class expected_run {
     while (!reply.empty() && (reply.back() == ' ' || reply.back() == '\t')) reply.pop_back();
     if (reply.size() >= 2) {
       const std::string* comspec = s_.comspec_set ? &s_.comspec : nullptr;
-      fuzz_support::command_reference commands(s_.family, s_.version_info, s_.files, comspec,
-                                               &s_.path, s_.spawn_errors);
+      const std::string* path = s_.path_set ? &s_.path : nullptr;
+      fuzz_support::command_reference commands(s_.family, s_.version_info, s_.files, comspec, path,
+                                               s_.spawn_errors);
       spawns = commands.run(std::string(reply.c_str()));  // the command ends at a zero byte
     }
     return true;

@@ -2,6 +2,8 @@
 // input into reads, the failing write and the spawn results.
 #include "fuzz/support/scripted_os.h"
 
+#include <vector>
+
 #include "fuzz/support/area_target.h"
 
 namespace fuzz_support {
@@ -26,6 +28,43 @@ const char* const file_universe[] = {
 // path last. POSIX: an empty element and a trailing slash.
 constexpr char windows_path[] = "C:\\DOS;;\"C:\\WIN;DOWS\";//server/share";
 constexpr char posix_path[] = "/usr/local/bin::/bin/";
+
+// A PATH block: "PATH" and a byte v. v % 4: 0 PATH unset; 1 three elements
+// longer than any the rules take in front of the family's PATH; 2 and 3 the
+// family's PATH with its elements turned round by v / 4 places (so that the
+// network element of the Windows PATH stands anywhere), 3 with an element
+// of exactly the longest length the rules take in front.
+void apply_path_block(script& s, unsigned char v) {
+  const char separator = s.family == platform::command_family::windows ? ';' : ':';
+  switch (v % 4) {
+    case 0:
+      s.path_set = false;
+      s.path.clear();
+      return;
+    case 1:
+      s.path = std::string(300, 'x') + separator + std::string(4096, 'y') + separator +
+               std::string(258, 'z') + separator + s.path;
+      return;
+    default:
+      break;
+  }
+  std::vector<std::string> elements;
+  std::string element;
+  for (const char c : s.path + separator) {
+    if (c == separator) {
+      elements.push_back(element);
+      element.clear();
+    } else {
+      element += c;
+    }
+  }
+  std::string turned;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (i != 0) turned += separator;
+    turned += elements[(i + v / 4) % elements.size()];
+  }
+  s.path = (v % 4 == 3 ? std::string(257, 'w') + separator : std::string()) + turned;
+}
 
 const transfer_error write_failures[] = {transfer_error::none, transfer_error::no_space,
                                          transfer_error::read_only, transfer_error::ignored,
@@ -84,8 +123,27 @@ script parse_script(std::string_view input) {
     bytes.clear();
   };
   const bool lines = s.stdin_terminal && !s.raw_terminal;
-  // A derivation block first: its triangle's line, taken as it is (no
-  // marker in it), then the rest.
+  // Blocks that set PATH ("PATH" and a byte) or COMSPEC ("CMSP", a length
+  // of two bytes, least significant first, and that many bytes of it), in
+  // any order and number, then a derivation block: its triangle's line,
+  // taken as it is (no marker in it), then the rest.
+  for (;;) {
+    if (input.size() >= 5 && input.substr(0, 4) == "PATH") {
+      apply_path_block(s, static_cast<unsigned char>(input[4]));
+      input.remove_prefix(5);
+    } else if (input.size() >= 6 && input.substr(0, 4) == "CMSP") {
+      const std::size_t length = static_cast<unsigned char>(input[4]) |
+                                 static_cast<std::size_t>(static_cast<unsigned char>(input[5]))
+                                     << 8;
+      input.remove_prefix(6);
+      s.comspec_set = true;
+      s.comspec = std::string(input.substr(0, length));
+      s.comspec = s.comspec.substr(0, s.comspec.find('\0'));  // an environment value ends at a zero
+      input.remove_prefix(length < input.size() ? length : input.size());
+    } else {
+      break;
+    }
+  }
   if (starts_with_area_block(input)) {
     bytes = derive_triangle(input.substr(0, area_block_size));
     input.remove_prefix(area_block_size);
@@ -129,7 +187,7 @@ scripted_os::scripted_os(const script& s) {
   }
   commands = s.family;
   version_info = s.version_info;
-  environment["PATH"] = s.path;
+  if (s.path_set) environment["PATH"] = s.path;
   if (s.comspec_set) environment["COMSPEC"] = s.comspec;
   existing_files.insert(s.files.begin(), s.files.end());
   for (const script::step& step : s.steps) input.push_back({step.bytes, step.event});

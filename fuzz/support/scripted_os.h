@@ -1,9 +1,10 @@
 // The fake platform scripted by a fuzz input: a header of five bytes sets the
 // descriptor kinds, the environment, the files that exist, which write of
-// standard output fails and how, and what each spawn returns; the bytes after
-// it are standard input, cut into reads as a terminal or a file hands them
-// over, with marker sequences that split a read anywhere, put in a read at
-// end of input or a failing read.
+// standard output fails and how, and what each spawn returns; blocks may
+// follow that set PATH and COMSPEC otherwise and derive the first triangle;
+// the bytes after them are standard input, cut into reads as a terminal or a
+// file hands them over, with marker sequences that split a read anywhere,
+// put in a read at end of input or a failing read.
 #pragma once
 
 #include <array>
@@ -28,7 +29,8 @@ struct script {
   std::string comspec;
   platform::command_family family = platform::command_family::posix;
   std::uint16_t version_info = 0;
-  std::string path;                // the PATH variable, always set
+  bool path_set = true;
+  std::string path;                // the PATH variable
   std::vector<std::string> files;  // the files that exist (and may be started)
   int failing_write = 0;           // 1-based index among the writes of descriptor 1; 0: none
   platform::transfer_error write_failure = platform::transfer_error::none;
