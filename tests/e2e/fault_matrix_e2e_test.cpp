@@ -575,6 +575,16 @@ INSTANTIATE_TEST_SUITE_P(
                        expected_report(6104, report_context::math), 1,
                        fed_by("printf '3e38,3e38,90\\n2,3,60\\n\\nAFTER\\n' | "
                               "{ \"$0\"; s=$?; cat; exit $s; }")},
+            // Killed while it waits for input, the program has left in the pipe
+            // exactly what follows the lines it used. (A job started with & reads
+            // /dev/null unless its input is given again from a saved descriptor.)
+            fault_case{
+                "PipeNextReaderAfterAKillAtAPrompt", stream_kind::file, stream_kind::pipe,
+                stream_kind::pipe, "", -1, "NEXT\n", "", 0,
+                fed_by("d=$(mktemp -d); { printf '3,4,90\\n'; sleep 1; printf 'NEXT\\n'; } | "
+                       "{ exec 3<&0; \"$0\" <&3 >\"$d/out\" & p=$!; "
+                       "until grep -q Ikinci \"$d/out\" 2>/dev/null; do sleep 0.05; done; "
+                       "kill $p; wait $p 2>/dev/null; cat; }; rm -r \"$d\"")},
             // The command starts with the caller's signal mask, as from system():
             // the interpreter is a probe that shows its own (the system's sh
             // unblocks every signal itself, so it cannot show it).
