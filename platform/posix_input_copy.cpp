@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix_read.h"
 #include "platform/posix_wait.h"
 
 namespace platform {
@@ -30,19 +31,6 @@ char copy_bytes[copy_size] __attribute__((section(".lbss")));
 #else
 char copy_bytes[copy_size];
 #endif
-
-// One read, retried when a signal interrupted it and waited for when the
-// descriptor does not block.
-transfer_result read_retrying(int descriptor, void* buffer, std::size_t count) {
-  for (;;) {
-    const ssize_t n = ::read(descriptor, buffer, count);
-    if (n > 0) return {static_cast<long>(n), transfer_error::none};
-    if (n == 0 || errno == EPIPE) return {0, transfer_error::end_of_input};
-    if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
-    return {-1, transfer_error::read_failed};
-  }
-}
 
 // The byte count through the last LF among the first n bytes (through the
 // first when `first`), or n when none is there.
@@ -76,7 +64,7 @@ void posix_input_copy::forget() {
 
 transfer_result posix_input_copy::read_lines(int descriptor, void* buffer, std::size_t count,
                                              bool one_line) {
-  if (count == 0) return read_retrying(descriptor, buffer, 0);
+  if (count == 0) return posix_read(descriptor, buffer, 0);
   if (descriptor != descriptor_ || start_ == end_) {
     switch (refresh(descriptor)) {
       case refresh_result::held:
@@ -87,7 +75,7 @@ transfer_result posix_input_copy::read_lines(int descriptor, void* buffer, std::
         return {-1, transfer_error::read_failed};
       case refresh_result::cannot:
         // Nothing can be looked at without taking it: one byte at a time.
-        return read_retrying(descriptor, buffer, 1);
+        return posix_read(descriptor, buffer, 1);
     }
   }
   const char* next = copy_bytes + start_;
@@ -102,18 +90,19 @@ void posix_input_copy::unread(int descriptor, std::size_t count) {
 }
 
 void posix_input_copy::take_used() {
-  if (descriptor_ >= 0 && !taken_ && start_ > 0) {
-    struct stat st;
-    if (::fstat(descriptor_, &st) == 0 && same_file(st, device_, inode_)) {
-      if (source_ == copy_source::stream_pipe && start_ < end_ &&
-          head_is_one_message(descriptor_)) {
-        // Part of one message was used: the message is taken whole.
-        read_retrying(descriptor_, copy_bytes, copy_size);
-      } else {
-        // Exactly what was handed over, in one read: the bytes are there,
-        // unless another reader took them, and then no more is taken.
-        read_retrying(descriptor_, copy_bytes, start_);
-      }
+  struct stat st;
+  settle(descriptor_ >= 0 && ::fstat(descriptor_, &st) == 0 && same_file(st, device_, inode_));
+}
+
+void posix_input_copy::settle(bool still_there) {
+  if (still_there && !taken_ && start_ > 0) {
+    if (source_ == copy_source::stream_pipe && start_ < end_ && head_is_one_message(descriptor_)) {
+      // Part of one message was used: the message is taken whole.
+      posix_read(descriptor_, copy_bytes, copy_size);
+    } else {
+      // Exactly what was handed over, in one read: the bytes are there,
+      // unless another reader took them, and then no more is taken.
+      posix_read(descriptor_, copy_bytes, start_);
     }
   }
   descriptor_ = -1;
@@ -124,10 +113,12 @@ void posix_input_copy::take_used() {
 posix_input_copy::refresh_result posix_input_copy::refresh(int descriptor) {
   struct stat st;
   const bool known = ::fstat(descriptor, &st) == 0;
-  if (descriptor == descriptor_ && !(known && same_file(st, device_, inode_))) {
-    descriptor_ = -1;  // another file is on the descriptor now: nothing is owed to it
+  if (descriptor == descriptor_) {
+    // Nothing is owed to another file put on the descriptor since (dup2).
+    settle(known && same_file(st, device_, inode_));
+  } else {
+    take_used();
   }
-  take_used();
   if (!known) return refresh_result::cannot;
   descriptor_ = descriptor;
   device_ = st.st_dev;
@@ -198,7 +189,7 @@ posix_input_copy::refresh_result posix_input_copy::copy_pipe(int descriptor) {
       if (copied <= 0) return refresh_result::cannot;
       // A read of the copy ends at the end of a message: the pipe is written
       // in packet mode, and a read takes exactly one message, whole.
-      const transfer_result message = read_retrying(descriptor, copy_bytes, copy_size);
+      const transfer_result message = posix_read(descriptor, copy_bytes, copy_size);
       if (message.count <= 0) {
         return message.error == transfer_error::end_of_input ? refresh_result::end_of_input
                                                              : refresh_result::failed;
@@ -210,8 +201,7 @@ posix_input_copy::refresh_result posix_input_copy::copy_pipe(int descriptor) {
       return refresh_result::held;
     }
     if (n == 0) return refresh_result::end_of_input;
-    if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    if (retry_after_failure(descriptor, false)) continue;
     return refresh_result::cannot;
   }
 }
@@ -253,8 +243,7 @@ posix_input_copy::refresh_result posix_input_copy::peek_socket(int descriptor) {
       return refresh_result::held;
     }
     if (n == 0) return refresh_result::end_of_input;
-    if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    if (retry_after_failure(descriptor, false)) continue;
     return refresh_result::cannot;
   }
 }
@@ -276,8 +265,7 @@ posix_input_copy::refresh_result posix_input_copy::take_message(int descriptor) 
       return refresh_result::held;
     }
     if (size == 0) return refresh_result::end_of_input;
-    if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(descriptor, false) != wait_result::failed) continue;
+    if (retry_after_failure(descriptor, false)) continue;
     return refresh_result::cannot;
   }
 }

@@ -45,6 +45,9 @@ class posix_input_copy {
   enum class copy_source : unsigned char { stream_pipe, stream_socket, messages };
   enum class refresh_result : unsigned char { held, end_of_input, failed, cannot };
 
+  // Takes what was handed over when the descriptor still holds the file the
+  // copy was made of (`still_there`), and drops the copy.
+  void settle(bool still_there);
   refresh_result refresh(int descriptor);
   refresh_result copy_pipe(int descriptor);
   refresh_result peek_socket(int descriptor);

@@ -59,7 +59,7 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result read(int descriptor, void* buffer, std::size_t count) override {
-    return posix_read_retrying(descriptor, buffer, count, system_read_calls);
+    return posix_read(descriptor, buffer, count);
   }
 
   transfer_result read_line_part(int descriptor, void* buffer, std::size_t count) override {
@@ -166,6 +166,10 @@ transfer_result posix_read_retrying(int descriptor, void* buffer, std::size_t co
   }
 }
 
+transfer_result posix_read(int descriptor, void* buffer, std::size_t count) {
+  return posix_read_retrying(descriptor, buffer, count, system_read_calls);
+}
+
 transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t count,
                                 posix_write_call call) {
   const char* rest = static_cast<const char*>(bytes);
@@ -177,8 +181,7 @@ transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t c
       continue;
     }
     if (n == 0) return {done == 0 ? 0L : -1L, transfer_error::no_space};
-    if (errno == EINTR) continue;
-    if (would_block(errno) && wait_until_ready(descriptor, true) != wait_result::failed) continue;
+    if (retry_after_failure(descriptor, true)) continue;
     return {-1, write_error_kind(errno, descriptor_is_open(descriptor))};
   }
   return {static_cast<long>(count), transfer_error::none};

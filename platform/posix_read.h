@@ -28,4 +28,7 @@ struct posix_read_calls {
 transfer_result posix_read_retrying(int descriptor, void* buffer, std::size_t count,
                                     const posix_read_calls& calls);
 
+// The same over the system's own calls: the platform's `read`.
+transfer_result posix_read(int descriptor, void* buffer, std::size_t count);
+
 }  // namespace platform

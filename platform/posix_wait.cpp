@@ -46,4 +46,9 @@ wait_result wait_until_ready(int descriptor, bool for_writing) {
   }
 }
 
+bool retry_after_failure(int descriptor, bool for_writing) {
+  if (errno == EINTR) return true;
+  return would_block(errno) && wait_until_ready(descriptor, for_writing) != wait_result::failed;
+}
+
 }  // namespace platform

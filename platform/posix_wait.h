@@ -15,4 +15,9 @@ enum class wait_result { ready, hung_up, failed };
 // hung_up: the other end has gone and nothing is left to read.
 wait_result wait_until_ready(int descriptor, bool for_writing);
 
+// After a call on `descriptor` failed with errno set: whether to make it
+// again. Yes when a signal interrupted it, or when the descriptor does not
+// block and the wait for it did not fail.
+bool retry_after_failure(int descriptor, bool for_writing);
+
 }  // namespace platform

@@ -264,23 +264,18 @@ void check_terminal_line(unit_record& unit, long n) {
   }
 }
 
-// The refill rules for a file or a pipe, byte for byte: a full chunk is
-// normal, and a Ctrl-Z three bytes before its end (before CR LF) ends input.
+// The refill rule for a file or a pipe, byte for byte: a full chunk is
+// normal, and a Ctrl-Z three bytes before the end of a line (before CR LF)
+// ends input. From a file the chunk counts as the line; from a pipe the
+// record's first line does (a line that ends the input is alone in its
+// record, read_pipe_record, and a record without a line end is one line).
 void check_redirected_chunk(unit_record& unit, long n) {
-  if (n >= 3 && unit.buffer[n - 3] == ctrl_z) {
-    unit.last_index = -1;
-    rt::raise_in_statement(error_number::end_of_file_encountered);
-  }
-}
-
-// The same rule for a record of a pipe, applied to its first line: a line
-// that ends the input is alone in its record (read_pipe_record), and a
-// record without a line end is one line.
-void check_pipe_record(unit_record& unit, long n) {
   const unsigned char* b = unit.buffer;
-  const void* lf = std::memchr(b, line_feed, static_cast<std::size_t>(n));
-  const long last =
-      lf == nullptr ? n - 1 : static_cast<long>(static_cast<const unsigned char*>(lf) - b);
+  long last = n - 1;
+  if (reads_pipe()) {
+    const void* lf = std::memchr(b, line_feed, static_cast<std::size_t>(n));
+    if (lf != nullptr) last = static_cast<long>(static_cast<const unsigned char*>(lf) - b);
+  }
   if (control_z_ends(b, 0, last)) {
     unit.last_index = -1;
     rt::raise_in_statement(error_number::end_of_file_encountered);
@@ -352,8 +347,6 @@ unsigned char refill_input_record(unit_record& unit) {
   }
   if (terminal) {
     check_terminal_line(unit, n);
-  } else if (reads_pipe()) {
-    check_pipe_record(unit, n);
   } else {
     check_redirected_chunk(unit, n);
   }

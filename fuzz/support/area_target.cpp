@@ -4,10 +4,12 @@
 // then the products in double.
 #include "fuzz/support/area_target.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "edit/binary32_sine.h"
 
@@ -49,44 +51,35 @@ void sides_at(double bound, int rank, double sine, float& a, float& b) {
   constexpr int reach = 32;
   const float start_b = static_cast<float>(bound / (sine * static_cast<double>(a) * 0.5));
   if (!std::isnormal(start_b)) return;
-  const auto away = [](float x, int steps) {
-    for (; steps > 0; --steps) x = std::nextafter(x, INFINITY);
-    for (; steps < 0; ++steps) x = std::nextafter(x, 0.0f);
-    return x;
+  // The singles within `reach` places of x, in order.
+  const auto around = [](float x) {
+    std::vector<float> near;
+    for (int i = 0; i < reach; ++i) x = std::nextafter(x, 0.0f);
+    for (int i = 0; i <= 2 * reach; ++i, x = std::nextafter(x, INFINITY)) near.push_back(x);
+    return near;
   };
-  // The areas on the wanted side of the bound, nearest first: the nearest
-  // `wanted` are kept, sorted, and the last of them is taken.
-  const int wanted = (rank >= 0 ? rank : -rank - 1) + 1;
-  double kept[128];
-  float kept_a[128], kept_b[128];
-  int count = 0;
-  for (int i = -reach; i <= reach; ++i) {
-    const float try_a = away(a, i);
-    for (int j = -reach; j <= reach; ++j) {
-      const float try_b = away(start_b, j);
+  struct candidate {
+    double distance;
+    float a, b;
+  };
+  std::vector<candidate> side;  // the areas on the wanted side of the bound
+  for (const float try_a : around(a)) {
+    for (const float try_b : around(start_b)) {
       if (!std::isnormal(try_a) || !std::isnormal(try_b)) continue;
       const double p = area(sine, try_a, try_b);
-      if (!std::isfinite(p) || (rank >= 0) != (p >= bound)) continue;
-      const double distance = std::fabs(p - bound);
-      int at = count < wanted ? count++ : wanted;
-      while (at > 0 && std::fabs(kept[at - 1] - bound) > distance) {
-        if (at < wanted) {
-          kept[at] = kept[at - 1];
-          kept_a[at] = kept_a[at - 1];
-          kept_b[at] = kept_b[at - 1];
-        }
-        --at;
-      }
-      if (at < wanted) {
-        kept[at] = p;
-        kept_a[at] = try_a;
-        kept_b[at] = try_b;
+      if (std::isfinite(p) && (rank >= 0) == (p >= bound)) {
+        side.push_back({std::fabs(p - bound), try_a, try_b});
       }
     }
   }
-  if (count == 0) return;
-  a = kept_a[count - 1];
-  b = kept_b[count - 1];
+  if (side.empty()) return;
+  // Nearest first; of equal distances the first found.
+  std::stable_sort(side.begin(), side.end(),
+                   [](const candidate& x, const candidate& y) { return x.distance < y.distance; });
+  const std::size_t wanted = static_cast<std::size_t>(rank >= 0 ? rank : -rank - 1);
+  const candidate& chosen = side[std::min(wanted, side.size() - 1)];
+  a = chosen.a;
+  b = chosen.b;
 }
 
 }  // namespace
