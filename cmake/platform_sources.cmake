@@ -7,6 +7,7 @@ set(alan_platform_sources
   ${CMAKE_SOURCE_DIR}/platform/os_selection.cpp)
 if(WIN32)
   list(APPEND alan_platform_sources
+    ${CMAKE_SOURCE_DIR}/platform/win32_handle_kind.h
     ${CMAKE_SOURCE_DIR}/platform/win32_platform.cpp
     ${CMAKE_SOURCE_DIR}/platform/win32_spawn.cpp
     ${CMAKE_SOURCE_DIR}/platform/win32_spawn.h

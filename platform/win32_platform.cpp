@@ -12,6 +12,7 @@
 
 #include "platform/environment_entry.h"
 #include "platform/platform.h"
+#include "platform/win32_handle_kind.h"
 #include "platform/win32_spawn.h"
 #include "platform/win32_write.h"
 
@@ -79,7 +80,7 @@ class win32_interface final : public os_interface {
   terminal_input terminal_input_of(int descriptor) override {
     DWORD mode = 0;
     if (!GetConsoleMode(standard_handle(descriptor), &mode)) return terminal_input::none;
-    return (mode & ENABLE_LINE_INPUT) != 0 ? terminal_input::lines : terminal_input::keys;
+    return win32_console_input(mode);
   }
 
   // Goes on after a short write until every byte has moved.
@@ -134,16 +135,8 @@ class win32_interface final : public os_interface {
     const HANDLE h = standard_handle(descriptor);
     if (is_missing(h)) return descriptor_kind::not_open;
     SetLastError(NO_ERROR);
-    switch (GetFileType(h)) {
-      case FILE_TYPE_CHAR:
-        return descriptor_kind::character_device;
-      case FILE_TYPE_PIPE:
-        return descriptor_kind::pipe;
-      case FILE_TYPE_DISK:
-        return descriptor_kind::file;
-      default:
-        return GetLastError() == NO_ERROR ? descriptor_kind::file : descriptor_kind::not_open;
-    }
+    const DWORD file_type = GetFileType(h);
+    return win32_kind_of_file_type(file_type, GetLastError());
   }
 
   // The environment block is taken afresh for each look-up; the copy stays

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/win32_handle_kind.h"
 
 namespace {
 
@@ -83,6 +84,42 @@ TEST(Win32Platform, KindsOfStandardHandles) {
   }
   file.close();
   DeleteFileA(file_name.c_str());
+}
+
+// The answers no handle under Wine gives: an unknown type with no error (an
+// object of another kind) reads as a file, with an error as not open; and a
+// console's line input decides alone, echo on or off.
+TEST(Win32Platform, FileTypesAndConsoleModesAsTheRunTimeReadsThem) {
+  using platform::terminal_input;
+  const struct {
+    DWORD file_type;
+    DWORD error;
+    descriptor_kind kind;
+  } types[] = {
+      {FILE_TYPE_CHAR, NO_ERROR, descriptor_kind::character_device},
+      {FILE_TYPE_PIPE, NO_ERROR, descriptor_kind::pipe},
+      {FILE_TYPE_DISK, NO_ERROR, descriptor_kind::file},
+      {FILE_TYPE_UNKNOWN, NO_ERROR, descriptor_kind::file},
+      {FILE_TYPE_REMOTE, NO_ERROR, descriptor_kind::file},
+      {FILE_TYPE_UNKNOWN, ERROR_INVALID_HANDLE, descriptor_kind::not_open},
+  };
+  for (const auto& t : types) {
+    EXPECT_EQ(platform::win32_kind_of_file_type(t.file_type, t.error), t.kind)
+        << "type " << t.file_type << " error " << t.error;
+  }
+  const struct {
+    DWORD mode;
+    terminal_input input;
+  } modes[] = {
+      {ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT, terminal_input::lines},
+      {ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT, terminal_input::lines},
+      {ENABLE_LINE_INPUT, terminal_input::lines},
+      {ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT, terminal_input::keys},
+      {0, terminal_input::keys},
+  };
+  for (const auto& m : modes) {
+    EXPECT_EQ(platform::win32_console_input(m.mode), m.input) << "mode " << m.mode;
+  }
 }
 
 // Standard input a pipe that holds `bytes`, its writer gone.
