@@ -99,7 +99,7 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME windows_zip_package
            COMMAND bash ${alan_tests_dir}/wine/zip_package_test.sh ${CMAKE_BINARY_DIR}
                    ${CMAKE_CROSSCOMPILING_EMULATOR})
-  set_tests_properties(windows_zip_package PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(windows_zip_package PROPERTIES LABELS package TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 
 # Two clean builds of the same sources, packed some seconds apart, give the
@@ -108,7 +108,7 @@ add_test(NAME windows_zip_reproducible
          COMMAND bash ${alan_tests_dir}/package/reproducible_test.sh ${CMAKE_SOURCE_DIR} ZIP
                  -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
                  -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DALAN_WERROR=${ALAN_WERROR})
-set_tests_properties(windows_zip_reproducible PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+set_tests_properties(windows_zip_reproducible PROPERTIES LABELS package TIMEOUT 300 RUN_SERIAL TRUE)
 
 # The program's executable format and its imports.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -119,3 +119,4 @@ endif()
 add_test(NAME windows_program_format
          COMMAND bash ${alan_tests_dir}/wine/program_format_test.sh $<TARGET_FILE:alan_hesabi>
                  ${CMAKE_OBJDUMP} ${alan_machine})
+set_tests_properties(windows_program_format PROPERTIES LABELS package)
