@@ -180,7 +180,7 @@ transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t c
       done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n == 0) return {done == 0 ? 0L : -1L, transfer_error::no_space};
+    if (n == 0) return {-1, transfer_error::no_space};
     if (retry_after_failure(descriptor, true)) continue;
     return {-1, write_error_kind(errno, descriptor_is_open(descriptor))};
   }

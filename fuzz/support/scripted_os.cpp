@@ -200,8 +200,8 @@ scripted_os::scripted_os(const script& s) {
     if (descriptor != 1 || ++stdout_writes_ != failing || failure == transfer_error::none) {
       return result;
     }
-    // No space: no byte taken and no error; every other failure moves none.
-    return platform::transfer_result{failure == transfer_error::no_space ? 0L : -1L, failure};
+    // Every failure moves no byte.
+    return platform::transfer_result{-1, failure};
   };
   spawn_errors_ = s.spawn_errors;
   spawn_hook = [this](const spawn_call&) {

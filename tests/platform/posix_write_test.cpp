@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{3}, {-1, EAGAIN}, {3}},
                    {6, transfer_error::none},
                    {"abcdef", "def", "def"}},
-        write_case{"NothingTakenIsNoRoom", {{0}}, {0, transfer_error::no_space}, {"abcdef"}},
+        write_case{"NothingTakenIsNoRoom", {{0}}, {-1, transfer_error::no_space}, {"abcdef"}},
         write_case{"NothingTakenAfterSomeIsNoRoom",
                    {{4}, {0}},
                    {-1, transfer_error::no_space},
