@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "edit/error_numbers.h"
 #include "rt/error_report.h"
 #include "rt/message_table.h"
 #include "rtio/console_unit.h"
@@ -164,6 +167,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageTable, UnknownNumberHasNoMessage) {
   EXPECT_EQ(rt::runtime_message(6999), nullptr);
   EXPECT_STREQ(rt::runtime_message(6422), expected_message(6422, report_context::write).c_str());
+}
+
+// The table, keyed by number, and the names the rest of the run-time raises
+// by (edit/error_numbers.h, read as it stands) hold the same numbers: every
+// name has its text and no text is left without a name, in ascending order
+// as the table says.
+TEST(MessageTable, HoldsExactlyTheNamedErrors) {
+  std::ifstream header(TEST_SOURCE_DIR "/../edit/error_numbers.h");
+  ASSERT_TRUE(header.is_open());
+  const std::regex named(R"(^inline constexpr int \w+ = (\d+);)");
+  std::vector<int> names;
+  for (std::string line; std::getline(header, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, named)) names.push_back(std::stoi(m[1]));
+  }
+  ASSERT_FALSE(names.empty());
+  std::vector<int> table;
+  for (int i = 0; i < rt::runtime_message_count; ++i) {
+    table.push_back(rt::runtime_message_table[i].number);
+  }
+  EXPECT_EQ(table, names);
+  // The names are used where the texts are looked up.
+  EXPECT_STREQ(rt::runtime_message(error_number::end_of_file_encountered),
+               "end of file encountered");
 }
 
 }  // namespace
