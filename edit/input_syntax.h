@@ -17,6 +17,13 @@ inline constexpr char tab = '\t';
 inline constexpr char carriage_return = '\r';
 inline constexpr char line_feed = '\n';
 
+// The end of input typed or written into the input: a Ctrl-Z in front of a
+// line's end (directly before it at a terminal, before its CR LF in a file
+// or pipe), and a Ctrl-D typed at the start of a line with line input off
+// (with it on the terminal itself makes that an end of input).
+inline constexpr char ctrl_z = '\x1a';
+inline constexpr char ctrl_d = '\x04';
+
 // A comma ends a value; blanks around it belong to the same separator. A
 // slash ends the value and the input of the statement.
 inline constexpr char comma = ',';

@@ -19,12 +19,12 @@ namespace rtio {
 namespace {
 
 using edit::carriage_return;
+using edit::ctrl_d;
+using edit::ctrl_z;
 using edit::line_feed;
 using rt::read_handle_bytes;
 using rt::write_handle_bytes;
 
-constexpr unsigned char ctrl_d = 4;
-constexpr unsigned char ctrl_z = 26;
 // At a terminal at most 130 characters fit before the line end, as 130
 // characters and CR LF fill the 132-byte buffer.
 constexpr int longest_terminal_line = console_buffer_size - 2;
