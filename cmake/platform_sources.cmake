@@ -4,6 +4,7 @@
 set(alan_platform_sources
   ${CMAKE_SOURCE_DIR}/platform/platform.h
   ${CMAKE_SOURCE_DIR}/platform/environment_entry.h
+  ${CMAKE_SOURCE_DIR}/platform/posix_names.h
   ${CMAKE_SOURCE_DIR}/platform/os_selection.cpp)
 if(WIN32)
   list(APPEND alan_platform_sources

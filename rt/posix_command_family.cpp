@@ -6,10 +6,10 @@
 // program gets its arguments as an argument vector.
 #include "rt/posix_command_family.h"
 
-#include <climits>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix_names.h"
 #include "rt/program_start.h"
 
 namespace rt {
@@ -22,7 +22,8 @@ using platform::spawn_error;
 // mean the current directory, are skipped. Each candidate is composed in a
 // buffer on the stack and asked of the file system (a regular file that may
 // be executed), and only the first one found is started. A candidate of
-// PATH_MAX bytes or more, which no system call takes, is skipped.
+// platform::posix_path_limit bytes or more, which no system call takes, is
+// skipped.
 int start_along_path(const char* file_name, const char* const arguments[], spawn_error& error) {
   if (std::strchr(file_name, '/') != nullptr) {
     return posix_start_program(file_name, arguments, error);
@@ -30,7 +31,7 @@ int start_along_path(const char* file_name, const char* const arguments[], spawn
   platform::os_interface& os = platform::os();
   const char* path = os.find_env("PATH");
   const std::size_t name_length = std::strlen(file_name);
-  char candidate[PATH_MAX];
+  char candidate[platform::posix_path_limit];
   for (const char* p = path; p != nullptr && *p != '\0';) {
     const char* end = std::strchr(p, ':');
     if (end == nullptr) end = p + std::strlen(p);
@@ -68,8 +69,8 @@ int posix_run_command(const char* command) {
     const int result = start_along_path(comspec, arguments, error);
     if (error == spawn_error::none) return result;
   }
-  const char* const arguments[] = {"/bin/sh", "-c", command, nullptr};
-  return posix_start_program("/bin/sh", arguments, error);
+  const char* const arguments[] = {platform::posix_shell, "-c", command, nullptr};
+  return posix_start_program(platform::posix_shell, arguments, error);
 }
 
 }  // namespace rt

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 
 namespace rt {
 
@@ -25,13 +24,18 @@ bool argument_block_fits(const char* const arguments[]) {
   return true;
 }
 
-std::string joined_command_line(const char* const arguments[]) {
-  std::string line;
+// The arguments joined with single blanks into `line`. An argument block
+// that fits makes a line shorter than it (a blank for each zero but the
+// last), so the line fits a buffer of the block's limit.
+void join_command_line(const char* const arguments[], char (&line)[argument_block_limit]) {
+  std::size_t n = 0;
   for (int i = 0; arguments[i] != nullptr; ++i) {
-    if (i > 0) line += ' ';
-    line += arguments[i];
+    if (i > 0) line[n++] = ' ';
+    const std::size_t length = std::strlen(arguments[i]);
+    std::memcpy(line + n, arguments[i], length);
+    n += length;
   }
-  return line;
+  line[n] = '\0';
 }
 
 int outcome(const platform::spawn_result& result, spawn_error& error) {
@@ -54,8 +58,9 @@ int start_with_command_line(const char* file, const char* const arguments[], spa
     error = spawn_error::other;
     return -1;
   }
-  const std::string line = joined_command_line(arguments);
-  return outcome(platform::os().spawn_with_command_line(file, line.c_str()), error);
+  char line[argument_block_limit];
+  join_command_line(arguments, line);
+  return outcome(platform::os().spawn_with_command_line(file, line), error);
 }
 
 }  // namespace rt

@@ -20,7 +20,8 @@ target_link_libraries(test_support PUBLIC alan_app GTest::gtest)
 foreach(area rtio edit rt app)
   file(GLOB area_sources CONFIGURE_DEPENDS ${alan_tests_dir}/${area}/*_test.cpp)
   add_executable(${area}_tests ${area_sources})
-  target_link_libraries(${area}_tests PRIVATE test_support GTest::gtest_main)
+  target_link_libraries(${area}_tests PRIVATE test_support alan_any_family_commands
+                                              GTest::gtest_main)
   target_compile_definitions(${area}_tests PRIVATE ALAN_HESABI_VERSION="${PROJECT_VERSION}"
                                                     TEST_SOURCE_DIR="${alan_tests_dir}")
   add_test(NAME ${area}_tests COMMAND ${area}_tests)
@@ -36,7 +37,8 @@ endif()
 # against the one the Linux check computes: the same bits on every target.
 include(${CMAKE_SOURCE_DIR}/cmake/exhaustive_threads.cmake)
 add_executable(binary32_sine_exhaustive ${alan_tests_dir}/exhaustive/binary32_sine_exhaustive.cpp)
-target_link_libraries(binary32_sine_exhaustive PRIVATE alan_runtime GTest::gtest_main)
+target_link_libraries(binary32_sine_exhaustive PRIVATE alan_runtime alan_any_family_commands
+                                                       GTest::gtest_main)
 alan_exhaustive_test(binary32_sine_exhaustive)
 
 # Helpers of the transcripts: a launcher that sets up the environment, the
@@ -79,7 +81,8 @@ endif()
 # precision that start-up sets on 32-bit builds.
 file(GLOB win32_sources CONFIGURE_DEPENDS ${alan_tests_dir}/platform/win32_*_test.cpp)
 add_executable(win32_platform_tests ${win32_sources})
-target_link_libraries(win32_platform_tests PRIVATE alan_runtime GTest::gtest_main)
+target_link_libraries(win32_platform_tests PRIVATE alan_runtime alan_any_family_commands
+                                                   GTest::gtest_main)
 add_test(NAME win32_platform_tests COMMAND win32_platform_tests)
 set_tests_properties(win32_platform_tests PROPERTIES LABELS platform TIMEOUT 300)
 
@@ -121,3 +124,9 @@ add_test(NAME windows_program_format
          COMMAND bash ${alan_tests_dir}/wine/program_format_test.sh $<TARGET_FILE:alan_hesabi>
                  ${CMAKE_OBJDUMP} ${alan_machine})
 set_tests_properties(windows_program_format PROPERTIES LABELS package)
+
+# The program links the Windows command family alone: no POSIX rule.
+add_test(NAME program_carries_its_own_family
+         COMMAND bash ${alan_tests_dir}/layers/own_family_test.sh ${CMAKE_NM}
+                 $<TARGET_FILE:alan_hesabi> "rt::posix_")
+set_tests_properties(program_carries_its_own_family PROPERTIES LABELS layers)

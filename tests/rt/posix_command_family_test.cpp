@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
+#include "platform/posix_names.h"
 #include "rt/command_run.h"
 #include "tests/rt/command_case.h"
 #include "tests/support/fake_os.h"
@@ -31,10 +31,11 @@ TEST_P(PosixCommand, ResolvesAndStarts) {
 
 const strings sh_echo = {"/bin/sh", "-c", "echo hi"};
 
-// PATH elements around the longest candidate a path can be (PATH_MAX bytes
-// with its zero): an element of PATH_MAX - 5 characters, a slash and "rec"
-// are asked; one character more and the element is skipped unasked.
-const std::string longest_dir = "/" + std::string(PATH_MAX - 6, 'x');
+// PATH elements around the longest candidate a path can be
+// (posix_path_limit bytes with its zero): an element of posix_path_limit - 5
+// characters, a slash and "rec" are asked; one character more and the element
+// is skipped unasked.
+const std::string longest_dir = "/" + std::string(platform::posix_path_limit - 6, 'x');
 const std::string too_long_dir = longest_dir + "y";
 
 INSTANTIATE_TEST_SUITE_P(Table, PosixCommand,
