@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "edit/binary32_sine.h"
+#include "edit/wide_arithmetic.h"
 
 namespace fuzz_support {
 
@@ -84,9 +85,20 @@ void sides_at(double bound, int rank, double sine, float& a, float& b) {
   b = chosen.b;
 }
 
+// An angle in degrees whose radians lie in the step n pi/512 +- pi/1024 of
+// the sine's reduction, n the low 10 bits of w, at the place in it that the
+// other 22 bits say (0: its lower edge). Each step uses its own entries of
+// the sine's table.
+float angle_in_step(std::uint32_t w) {
+  const double n = static_cast<double>(w & 1023u);
+  const double place = (static_cast<double>(w >> 10) + 0.5) / 4194304.0;
+  const double radians = (n - 0.5 + place) * 3.14159265358979323846 / 512;
+  return static_cast<float>(radians * 180 / 3.14159265358979323846);
+}
+
 // ---- Areas at a binary32 rounding boundary.
 
-__extension__ typedef unsigned __int128 wide;  // the compilers' own 128-bit type
+using wide = edit::uint128;  // the compiler's own type where it has one
 
 // The least x >= 0 with lo <= (r x) mod q <= hi, for 0 <= lo <= hi < q and
 // 0 <= r, or none. When no multiple of r falls in [lo, hi] directly, the
@@ -128,7 +140,7 @@ std::optional<wide> least_offset_in(wide t, wide r, wide q, wide lo, wide hi, wi
 bool second_side_at_midpoint(double p, int offset, float& b) {
   int e = 0;
   const double fp = std::frexp(p, &e);
-  const wide m = static_cast<wide>(std::ldexp(fp, 53));
+  const wide m = static_cast<std::uint64_t>(std::ldexp(fp, 53));
   int f = 0;
   (void)std::frexp(b, &f);
   const wide n_low = wide{1} << 23;
@@ -205,13 +217,14 @@ std::string derive_triangle(std::string_view block) {
   const unsigned mode = static_cast<unsigned char>(block[4]);
   const int rank = static_cast<signed char>(block[5]) % 64;
   float a = usable(word(block, 6), 1.0f);
-  const float angle = usable(word(block, 10), 90.0f);
+  const float angle =
+      (mode & 4) != 0 ? angle_in_step(word(block, 10)) : usable(word(block, 10), 90.0f);
   const double sine = std::fabs(edit::binary32_sine(radians(angle)));
   float b = a;
   if (sine != 0 && std::isfinite(sine)) {
     if ((mode & 2) != 0) {
       b = usable(word(block, 14), 1.0f);
-      sides_at_midpoint(sine, rank % 8, a, b);
+      sides_at_midpoint(sine, rank % 2, a, b);
     } else {
       const double bound = (mode & 1) != 0 ? std::ldexp(1.0, 128) - std::ldexp(1.0, 103)
                                            : static_cast<double>(std::bit_cast<float>(0x7F7FFFFFu));

@@ -85,7 +85,7 @@ const transfer_error write_failures[] = {transfer_error::none, transfer_error::n
 // (through its LF) is one read, and Ctrl-D ends a read without one (at the
 // start of a line it is a read at end of input); with it off the program
 // reads key by key and the reads are cut only by the marker. Standard input
-// may begin with a block that derives the first triangle's line from a
+// may begin with one or two blocks that derive the triangles' lines from a
 // target area (area_target.h).
 script parse_script(std::string_view input) {
   std::uint8_t header[5] = {};
@@ -144,8 +144,10 @@ script parse_script(std::string_view input) {
       break;
     }
   }
-  if (starts_with_area_block(input)) {
-    bytes = derive_triangle(input.substr(0, area_block_size));
+  // Up to two derivation blocks: the lines of the first and the second
+  // triangle.
+  for (int block = 0; block < 2 && starts_with_area_block(input); ++block) {
+    bytes += derive_triangle(input.substr(0, area_block_size));
     input.remove_prefix(area_block_size);
     if (lines) end_read();
   }
