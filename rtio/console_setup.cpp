@@ -8,8 +8,10 @@
 #include "rt/process_state.h"
 #include "rt/shutdown.h"
 #include "rtio/console_unit.h"
+#include "rtio/input_transport_state.h"
 #include "rtio/list_scan.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
+#include "rtio/record_write.h"
 #include "rtio/statement_state.h"
 
 namespace rtio {

@@ -7,7 +7,7 @@
 #include "rt/error_report.h"
 #include "rtio/console_unit.h"
 #include "rtio/list_scan.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
 #include "rtio/statement_state.h"
 
 namespace rtio {

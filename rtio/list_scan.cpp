@@ -8,7 +8,8 @@
 #include "edit/repeat_count.h"
 #include "rt/error_report.h"
 #include "rt/process_state.h"
-#include "rtio/record_transport.h"
+#include "rtio/blank_run.h"
+#include "rtio/record_read.h"
 #include "rtio/statement_state.h"
 
 namespace rtio {

@@ -8,7 +8,7 @@
 #include "rt/error_report.h"
 #include "rt/fp_traps.h"
 #include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_write.h"
 #include "rtio/statement_state.h"
 
 namespace rtio {

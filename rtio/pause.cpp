@@ -10,7 +10,9 @@
 #include "rt/error_report.h"
 #include "rt/process_state.h"
 #include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
+#include "rtio/record_write.h"
+#include "rtio/terminal_line.h"
 
 namespace rtio {
 

@@ -21,7 +21,8 @@
 #include "rt/startup.h"
 #include "rtio/console_setup.h"
 #include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
+#include "rtio/record_write.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "rt/error_report.h"
 #include "rt/message_table.h"
 #include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_write.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 

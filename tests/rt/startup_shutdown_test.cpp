@@ -16,7 +16,8 @@
 #include "rtio/list_read.h"
 #include "rtio/list_write.h"
 #include "rtio/pause.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
+#include "rtio/record_write.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 

@@ -11,7 +11,8 @@
 #include "rt/error_report.h"
 #include "rt/process_state.h"
 #include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
+#include "rtio/record_write.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "edit/input_syntax.h"
-#include "rtio/record_transport.h"
+#include "rtio/blank_run.h"
 #include "tests/support/row_name.h"
 
 namespace {

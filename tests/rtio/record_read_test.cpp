@@ -11,7 +11,7 @@
 
 #include "rt/error_report.h"
 #include "rtio/console_unit.h"
-#include "rtio/record_transport.h"
+#include "rtio/record_read.h"
 #include "tests/support/expected_report.h"
 #include "tests/support/fake_os.h"
 
