@@ -17,13 +17,22 @@ using edit::carriage_return;
 using edit::line_feed;
 
 // Byte-parallel tests on eight bytes held in one word, the first byte in the
-// low bits.
-static_assert(std::endian::native == std::endian::little);
+// low bits (load_word). The tests work on each byte alone: no carry crosses
+// from one byte to the next.
 constexpr std::uint64_t low_bits = 0x7f7f7f7f7f7f7f7fu;
 constexpr std::uint64_t high_bits = ~low_bits;
 
 constexpr std::uint64_t all_bytes(unsigned char c) {
   return 0x0101010101010101u * c;
+}
+
+// The eight bytes from b as one word, the first in the low bits on either
+// byte order.
+inline std::uint64_t load_word(const unsigned char* b) {
+  std::uint64_t x;
+  std::memcpy(&x, b, sizeof x);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  return x;
 }
 
 // The high bit of each byte that is not zero, and no other bit.
@@ -57,6 +66,8 @@ constexpr std::uint64_t nonzero_bytes(std::uint64_t x) {
     std::uint64_t lf_lanes[2];
     std::memcpy(all, &skippable, sizeof all);
     std::memcpy(lf_lanes, &lfs, sizeof lf_lanes);
+    // Only whether every lane, or any LF lane, holds is asked: the order of
+    // the lanes in the words does not matter.
     if ((all[0] & all[1]) != ~std::uint64_t{0}) break;
     lfs_seen |= (lf_lanes[0] | lf_lanes[1]) & high_bits;
     p += 16;
@@ -72,8 +83,7 @@ constexpr std::uint64_t nonzero_bytes(std::uint64_t x) {
   // At a terminal every byte counts as not an LF, so an LF ends the run.
   const std::uint64_t not_lf_mask = redirected ? 0 : high_bits;
   while (end - p >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, b + p, sizeof x);
+    const std::uint64_t x = load_word(b + p);
     const std::uint64_t not_lf = nonzero_bytes(x ^ all_bytes(line_feed));
     const std::uint64_t other = nonzero_bytes(x ^ all_bytes(edit::blank)) &
                                 nonzero_bytes(x ^ all_bytes(edit::tab)) & (not_lf | not_lf_mask);

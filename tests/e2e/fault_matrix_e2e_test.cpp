@@ -17,6 +17,7 @@
 
 #include "tests/support/dialogue_transcript.h"
 #include "tests/support/expected_report.h"
+#include "tests/support/os_calls.h"
 #include "tests/support/process_harness.h"
 
 namespace {
@@ -407,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fed_by("\"$0\" </dev/zero")},
             fault_case{"InputFullDeviceRefusedAtOnce", stream_kind::file, stream_kind::pipe,
                        stream_kind::pipe, "", -1, up_to_first_read(), overflow, 1,
-                       fed_by("\"$0\" </dev/full")},
+                       fed_by(std::string("\"$0\" <") + test_support::os_calls::full_device())},
             // Line input off and VMIN 0: a read that finds no key yet waits for one.
             fault_case{"PollingTerminalWaitsForKeys", stream_kind::terminal, stream_kind::terminal,
                        stream_kind::pipe, "", -1, through_pause + "hi\n" + crlf, "", 0,

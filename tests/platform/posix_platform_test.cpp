@@ -169,7 +169,7 @@ TEST(PosixWrite, BytesPassUnchangedInOneCall) {
 TEST(PosixWrite, FailureKinds) {
   os().prepare_process();  // SIGPIPE ignored: a gone reader fails the write
 
-  descriptor_guard full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+  descriptor_guard full(::open(test_support::os_calls::full_device(), O_WRONLY | O_CLOEXEC));
   EXPECT_EQ(os().write(full.descriptor, "x", 1).error, transfer_error::no_space);
 
   const std::string path = temp_file();

@@ -1,7 +1,7 @@
 // The golden transcripts' standard error against the reports the tests
 // expect: each .err file that is not empty holds exactly one report that
-// expected_report builds (or the write error line of an option), so that a message changed here and not in the
-// transcripts fails on Linux, also for the cases that run under Wine alone.
+// expected_report builds (or the write error line of an option), so that a message changed here and
+// not in the transcripts fails on Linux, also for the cases that run under Wine alone.
 #include "tests/support/expected_report.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,7 @@ using test_support::math_messages;
 using test_support::report_context;
 using test_support::runtime_messages;
 
-const std::filesystem::path transcripts =
-    std::filesystem::path(TEST_SOURCE_DIR) / "transcripts";
+const std::filesystem::path transcripts = std::filesystem::path(TEST_SOURCE_DIR) / "transcripts";
 
 // The cases whose standard error holds a report: a non-empty .err file.
 std::vector<std::string> reporting_cases() {

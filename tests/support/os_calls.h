@@ -1,8 +1,8 @@
 // The calls of the process harness and the platform tests that POSIX leaves
 // to each system: a pseudo-terminal, pipes made close-on-exec in one step, a
-// pipe's buffer size, and closing every descriptor above standard error in a
-// child. The rest of the harness and those tests use POSIX calls only; each
-// system has these in a file of its own (os_calls_linux.cpp).
+// pipe's buffer size, a device that is always full, and closing every
+// descriptor above standard error in a child. The rest of the harness and those tests use POSIX
+// calls only; each system has these in a file of its own (os_calls_linux.cpp).
 #pragma once
 
 #include <termios.h>
@@ -30,6 +30,10 @@ int shrink_pipe(int writer);
 // The buffer size in bytes of the pipe whose writing end is `writer`, or -1
 // when it is unknown.
 int pipe_size(int writer);
+
+// A character device to which every write fails for want of room (Linux's
+// full device).
+const char* full_device();
 
 // Closes every descriptor from `lowest` up. Safe between fork and exec.
 void close_descriptors_from(int lowest);

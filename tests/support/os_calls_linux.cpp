@@ -48,4 +48,8 @@ void close_descriptors_from(int lowest) {
   ::close_range(static_cast<unsigned>(lowest), ~0U, 0);
 }
 
+const char* full_device() {
+  return "/dev/full";
+}
+
 }  // namespace test_support::os_calls

@@ -303,7 +303,7 @@ process_result run_program(const process_request& request) {
         child_descriptor[i] = open_or_fail("/dev/null", input ? O_RDONLY : O_WRONLY);
         break;
       case stream_kind::dev_full:
-        child_descriptor[i] = open_or_fail("/dev/full", input ? O_RDONLY : O_WRONLY);
+        child_descriptor[i] = open_or_fail(os_calls::full_device(), input ? O_RDONLY : O_WRONLY);
         break;
       case stream_kind::read_only: {
         const std::string path = scratch.file(i == 0 ? "stdin" : i == 1 ? "stdout" : "stderr");

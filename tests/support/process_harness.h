@@ -12,7 +12,7 @@ enum class stream_kind {
   file,       // a regular file (stdin: holding `input`; stdout/stderr: captured)
   pipe,       // a pipe (stdin: `input` written by the harness; stdout/stderr: captured)
   dev_null,   // /dev/null
-  dev_full,   // /dev/full
+  dev_full,   // a device that is always full (os_calls::full_device)
   read_only,  // stdout/stderr: a file opened for reading only
   directory,  // stdin: a directory opened for reading
   closed,     // the descriptor is not open in the child
