@@ -27,6 +27,7 @@
 #include "fuzz/support/pipe_reference.h"
 #include "fuzz/support/scripted_os.h"
 #include "fuzz/support/shown_text.h"
+#include "fuzz/support/switching_terminal_reference.h"
 #include "tests/edit/float_edit_reference.h"
 #include "tests/support/dialogue_transcript.h"
 #include "tests/support/expected_report.h"
@@ -181,6 +182,9 @@ reading_end find_reading_end(const std::vector<script::step>& steps, bool termin
 
 // What each refill gets at a raw terminal or from a pipe.
 std::vector<fuzz_support::delivery> deliveries(const script& s) {
+  if (s.modes_switched) {
+    return fuzz_support::switching_terminal_deliveries(s.steps, s.keys_mask, s.raw_terminal);
+  }
   return s.raw_terminal ? fuzz_support::raw_terminal_deliveries(s.steps)
                         : fuzz_support::pipe_deliveries(s.steps);
 }
@@ -277,7 +281,7 @@ class expected_run {
   // Whether the program's last read was a failing one: the step it took
   // last, or at a raw terminal or a pipe a line that was only that read.
   bool failing_read_taken_last() const {
-    if (!s_.raw_terminal && !s_.stdin_pipe) {
+    if (!s_.raw_terminal && !s_.stdin_pipe && !s_.modes_switched) {
       return steps_taken_ > 0 && s_.steps[steps_taken_ - 1].event == transfer_error::read_failed;
     }
     for (const fuzz_support::delivery& d : deliveries(s_)) {
@@ -297,7 +301,9 @@ class expected_run {
       return false;
     }
     std::string reply;
-    if (s_.raw_terminal) {
+    if (s_.modes_switched) {
+      reply = switching_terminal_reply(end.step);
+    } else if (s_.raw_terminal) {
       reply = raw_terminal_reply(end.step);
     } else if (s_.stdin_terminal) {
       reply = terminal_reply(end.step);
@@ -328,6 +334,16 @@ class expected_run {
 
   // With line input off: the line after those the statements read, of up to
   // 128 bytes, its line end taken off, at most 126 characters kept.
+  // With line input switched per read: the same, from that reference.
+  std::string switching_terminal_reply(std::size_t lines_read) const {
+    fuzz_support::switching_terminal t(s_.steps, s_.keys_mask, s_.raw_terminal);
+    for (std::size_t i = 0; i < lines_read; ++i) t.read_line(132);
+    const fuzz_support::keyboard::line l = t.read_line(128);
+    if (l.count <= 0) return "";
+    const std::size_t n = l.bytes.size() - static_cast<std::size_t>(l.line_end);
+    return l.bytes.substr(0, n < 126 ? n : 126);
+  }
+
   std::string raw_terminal_reply(std::size_t lines_read) const {
     fuzz_support::keyboard keys(s_.steps);
     for (std::size_t i = 0; i < lines_read; ++i) keys.read_line(132);
@@ -419,7 +435,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = test_support::run_process(os, app::alan_hesabi);
 
   std::vector<script::step> reads = s.steps;
-  if (s.raw_terminal || s.stdin_pipe) {
+  if (s.raw_terminal || s.stdin_pipe || s.modes_switched) {
     reads.clear();
     for (const fuzz_support::delivery& d : deliveries(s)) reads.push_back({d.bytes, d.event});
   }

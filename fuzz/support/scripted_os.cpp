@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz/support/area_target.h"
+#include "fuzz/support/switching_terminal_reference.h"
 
 namespace fuzz_support {
 
@@ -123,14 +124,25 @@ script parse_script(std::string_view input) {
     bytes.clear();
   };
   const bool lines = s.stdin_terminal && !s.raw_terminal;
-  // Blocks that set PATH ("PATH" and a byte) or COMSPEC ("CMSP", a length
-  // of two bytes, least significant first, and that many bytes of it), in
-  // any order and number, then a derivation block: its triangle's line,
-  // taken as it is (no marker in it), then the rest.
+  // Blocks that set PATH ("PATH" and a byte), COMSPEC ("CMSP", a length of
+  // two bytes, least significant first, and that many bytes of it) or the
+  // terminal's mode per read ("MODE" and a mask of eight bytes, least
+  // significant first: bit k set, read k is made with line input off; no
+  // effect unless standard input is a terminal), in any order and number,
+  // then derivation blocks: their triangles' lines, taken as they are (no
+  // marker in them), then the rest.
   for (;;) {
     if (input.size() >= 5 && input.substr(0, 4) == "PATH") {
       apply_path_block(s, static_cast<unsigned char>(input[4]));
       input.remove_prefix(5);
+    } else if (input.size() >= 12 && input.substr(0, 4) == "MODE") {
+      std::uint64_t mask = 0;
+      for (std::size_t i = 0; i < 8; ++i) {
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned char>(input[4 + i])) << (8 * i);
+      }
+      input.remove_prefix(12);
+      s.modes_switched = s.stdin_terminal;
+      s.keys_mask = mask;
     } else if (input.size() >= 6 && input.substr(0, 4) == "CMSP") {
       const std::size_t length = static_cast<unsigned char>(input[4]) |
                                  static_cast<std::size_t>(static_cast<unsigned char>(input[5]))
@@ -182,7 +194,17 @@ scripted_os::scripted_os(const script& s) {
                               : platform::descriptor_kind::file;
   kinds[1] = s.stdout_terminal ? platform::descriptor_kind::character_device
                                : platform::descriptor_kind::file;
-  if (s.raw_terminal) {
+  if (s.modes_switched) {
+    // The mode of the read about to be made: the reads made so far count.
+    const std::uint64_t mask = s.keys_mask;
+    const bool otherwise_keys = s.raw_terminal;
+    terminal_hook = [this, mask, otherwise_keys](int descriptor) {
+      if (descriptor != 0) return platform::terminal_input::lines;
+      return keys_at_read(mask, otherwise_keys, static_cast<std::size_t>(reads))
+                 ? platform::terminal_input::keys
+                 : platform::terminal_input::lines;
+    };
+  } else if (s.raw_terminal) {
     terminal_hook = [](int descriptor) {
       return descriptor == 0 ? platform::terminal_input::keys : platform::terminal_input::lines;
     };

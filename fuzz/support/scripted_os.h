@@ -1,7 +1,8 @@
 // The fake platform scripted by a fuzz input: a header of five bytes sets the
 // descriptor kinds, the environment, the files that exist, which write of
 // standard output fails and how, and what each spawn returns; blocks may
-// follow that set PATH and COMSPEC otherwise and derive the first triangle;
+// follow that set PATH and COMSPEC otherwise, switch a terminal's line input
+// per read, and derive the triangles;
 // the bytes after them are standard input, cut into reads as a terminal or a
 // file hands them over, with marker sequences that split a read anywhere,
 // put in a read at end of input or a failing read.
@@ -25,6 +26,10 @@ struct script {
   bool raw_terminal = false;     // ... with line input off: keys come one at a time
   bool stdin_pipe = false;       // descriptor 0 a pipe (else, when no terminal, a file)
   bool stdout_terminal = false;  // descriptor 1 a character device
+  // At a terminal, line input switched per read (a MODE block): bit k of
+  // the mask is read k's mode, set for keys; later reads keep the header's.
+  bool modes_switched = false;
+  std::uint64_t keys_mask = 0;
   bool comspec_set = false;
   std::string comspec;
   platform::command_family family = platform::command_family::posix;
