@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,11 +175,14 @@ TEST(MessageTable, UnknownNumberHasNoMessage) {
 TEST(MessageTable, HoldsExactlyTheNamedErrors) {
   std::ifstream header(TEST_SOURCE_DIR "/../edit/error_numbers.h");
   ASSERT_TRUE(header.is_open());
-  const std::regex named(R"(^inline constexpr int \w+ = (\d+);)");
+  // Each name is a line "inline constexpr int NAME = NUMBER;".
+  const std::string opening = "inline constexpr int ";
   std::vector<int> names;
   for (std::string line; std::getline(header, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, named)) names.push_back(std::stoi(m[1]));
+    if (line.rfind(opening, 0) != 0) continue;
+    const std::size_t equals = line.find(" = ");
+    ASSERT_NE(equals, std::string::npos) << line;
+    names.push_back(std::stoi(line.substr(equals + 3)));
   }
   ASSERT_FALSE(names.empty());
   std::vector<int> table;
