@@ -51,5 +51,18 @@ console run-time: free-form input of numbers, a fixed layout of output lines
 with CR LF line ends, exact decimal conversions of single-precision reals, and
 run-time error reports with their exit statuses.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The package's architecture is the program's: for a cross build the
+# target's name in Debian's terms (else dpkg's own, the machine's).
+if(CMAKE_CROSSCOMPILING)
+  set(alan_debian_architecture_of_i686 i386)
+  set(alan_debian_architecture_of_aarch64 arm64)
+  set(alan_debian_architecture_of_s390x s390x)
+  set(alan_debian_architecture_of_x86_64 amd64)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+      ${alan_debian_architecture_of_${CMAKE_SYSTEM_PROCESSOR}})
+  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

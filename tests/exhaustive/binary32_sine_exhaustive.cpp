@@ -1,7 +1,8 @@
-// binary32_sine over all 2^32 bit patterns. On Linux each finite result is
-// compared with glibc's sin; where the two differ, libquadmath's binary128
-// sinq decides which is correctly rounded (or reports that its result lies
-// too near a binary64 midpoint to decide). Every target checks the digest of
+// binary32_sine over all 2^32 bit patterns. On Linux, where the compiler has
+// libquadmath (ALAN_HAVE_QUADMATH), each finite result is compared with
+// glibc's sin; where the two differ, libquadmath's binary128 sinq decides
+// which is correctly rounded (or reports that its result lies too near a
+// binary64 midpoint to decide). Every target checks the digest of
 // all results against the committed one, which the Linux run computes while
 // it checks the results: equal digests are equal bits.
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 #include "tests/exhaustive/thread_count.h"
 #include "tests/support/program_precision.h"
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && defined(ALAN_HAVE_QUADMATH)
 #include <quadmath.h>
 #endif
 
@@ -50,7 +51,7 @@ std::uint64_t run_all_patterns(Each each, std::uint64_t& counted) {
   return test_exhaustive::join_chunk_hashes(hashes.data());
 }
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && defined(ALAN_HAVE_QUADMATH)
 
 // The lowest failing pattern of a kind, and how many there are.
 struct failures {
@@ -159,7 +160,8 @@ TEST(Binary32SineExhaustive, DISABLED_EveryPatternAgainstBinary128) {
 
 #else
 
-// Windows: the same results as the Linux run, bit for bit.
+// Windows, and Linux without libquadmath: the same results as the Linux
+// run, bit for bit.
 TEST(Binary32SineExhaustive, DigestEqualsTheLinuxOne) {
   std::uint64_t counted = 0;
   const std::uint64_t digest =

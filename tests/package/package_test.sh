@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder ($1), checks its version ($2),
-# its maintainer ($3) and the files it carries, unpacks it into a scratch root
-# and runs the installed program on a redirected dialogue.
+# its maintainer ($3), its architecture ($4) and the files it carries, unpacks
+# it into a scratch root and runs the installed program on a redirected
+# dialogue, under the emulator $5 when one is given (a cross build).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 . "$(dirname "$0")/make_package.sh"
@@ -13,6 +14,8 @@ grep -q '^ Package: alan-hesabi$' <<<"$info"
 version=$2
 grep -qxF " Version: $version" <<<"$info"
 grep -qxF " Maintainer: $3" <<<"$info"
+grep -qxF " Architecture: $4" <<<"$info"
+runner=${5:-}
 dpkg -x "$deb" "$scratch/root"
 
 program="$scratch/root/usr/bin/alan_hesabi"
@@ -38,7 +41,7 @@ if [ "$latest" != "$expected" ]; then
 fi
 
 set +e
-printf '3,4,90\n2,3,60\n\n' | "$program" >"$scratch/out" 2>"$scratch/err"
+printf '3,4,90\n2,3,60\n\n' | $runner "$program" >"$scratch/out" 2>"$scratch/err"
 status=$?
 set -e
 if [ "$status" -ne 0 ]; then echo "installed program ended with status $status"; exit 1; fi

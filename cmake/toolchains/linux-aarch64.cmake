@@ -1,0 +1,7 @@
+# Cross-building the Linux program for aarch64 with Debian's cross compiler
+# (g++-aarch64-linux-gnu and its C library) into static programs, tests
+# included. linux_cross.cmake says how they are run.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(alan_cross_triplet aarch64-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/linux_cross.cmake)
