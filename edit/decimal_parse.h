@@ -41,13 +41,10 @@ struct parsed_decimal {
 };
 
 // Reads `length` characters of `text` from the first. Leading blanks, tabs,
-// carriage returns and line feeds are skipped. `scale_factor` is added to the
-// exponent when none is written, `implied_decimals` subtracted when no point
-// is written, and `implicit_exponent` accepts an exponent written as a bare
-// sign ("1.5+3"). Pure. Defined here so that the conversion inlines it.
-[[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length,
-                                                           int scale_factor, int implied_decimals,
-                                                           bool implicit_exponent);
+// carriage returns and line feeds are skipped; an exponent may be written as
+// a bare sign ("1.5+3"). Pure. Defined here so that the conversion inlines
+// it.
+[[gnu::always_inline]] inline parsed_decimal parse_decimal(const char* text, std::size_t length);
 
 // The same reading for a short text: fewer than `short_text_length`
 // characters, the first of them not a blank, tab, carriage return or line
@@ -58,10 +55,7 @@ inline bool is_short_text(const char* text, std::size_t length) {
   return (length < short_text_length) && is_above_blank(static_cast<unsigned char>(*text));
 }
 [[gnu::always_inline]] inline parsed_decimal parse_short_decimal(const char* text,
-                                                                 std::size_t length,
-                                                                 int scale_factor,
-                                                                 int implied_decimals,
-                                                                 bool implicit_exponent);
+                                                                 std::size_t length);
 
 namespace parse_detail {
 
@@ -206,9 +200,7 @@ struct split_digits {
 // text (see parse_short_decimal) leaves out the parts it cannot need.
 namespace parse_detail {
 template <bool short_text>
-[[gnu::always_inline]] inline parsed_decimal read_decimal(const char* text, std::size_t length,
-                                                          int scale_factor, int implied_decimals,
-                                                          bool implicit_exponent) {
+[[gnu::always_inline]] inline parsed_decimal read_decimal(const char* text, std::size_t length) {
   parsed_decimal result;
   const char* p = text;
   const char* const end = text + length;
@@ -256,7 +248,7 @@ template <bool short_text>
   if (p < end) {
     const char c = *p;
     const bool letter = is_exponent_letter(c);
-    if (letter || ((c == '+' || c == '-') && implicit_exponent)) {
+    if (letter || c == '+' || c == '-') {
       mark = p;
       ++p;
       // The sign is taken without a branch: signs come in no foreseeable order.
@@ -301,13 +293,9 @@ template <bool short_text>
   }
   if (result.leading == 0) return result;  // all zeros: a zero of the sign read
   std::int64_t exponent = place + exponent_value;
-  if (!exponent_given) exponent += scale_factor;
-  if (!point_seen) exponent -= implied_decimals;
   result.exponent = exponent;
-  // Up to 19 digits without an exponent, scale factor or implied decimals
-  // stay far inside the limits.
-  if (exponent_given || (!short_text && digit_count > leading_word_digits) || scale_factor != 0 ||
-      implied_decimals != 0) {
+  // Up to 19 digits without an exponent stay far inside the limits.
+  if (exponent_given || (!short_text && digit_count > leading_word_digits)) {
     if (exponent > decimal_exponent_limit) result.overflow = true;
     if (exponent < -decimal_exponent_limit) {  // the value vanishes: its digits are zero
       result.leading = 0;
@@ -319,16 +307,12 @@ template <bool short_text>
 }
 }  // namespace parse_detail
 
-inline parsed_decimal parse_decimal(const char* text, std::size_t length, int scale_factor,
-                                    int implied_decimals, bool implicit_exponent) {
-  return parse_detail::read_decimal<false>(text, length, scale_factor, implied_decimals,
-                                           implicit_exponent);
+inline parsed_decimal parse_decimal(const char* text, std::size_t length) {
+  return parse_detail::read_decimal<false>(text, length);
 }
 
-inline parsed_decimal parse_short_decimal(const char* text, std::size_t length, int scale_factor,
-                                          int implied_decimals, bool implicit_exponent) {
-  return parse_detail::read_decimal<true>(text, length, scale_factor, implied_decimals,
-                                          implicit_exponent);
+inline parsed_decimal parse_short_decimal(const char* text, std::size_t length) {
+  return parse_detail::read_decimal<true>(text, length);
 }
 
 }  // namespace edit

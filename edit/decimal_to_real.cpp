@@ -176,7 +176,7 @@ enum record_flag : unsigned {
 // List-directed input: no scale factor, no implied decimals, an exponent may
 // be a bare sign.
 [[gnu::noinline]] stored_pattern convert_long_text(const char* text, std::size_t length) {
-  return convert(parse_decimal(text, length, 0, 0, true), length);
+  return convert(parse_decimal(text, length), length);
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ real_conversion decimal_to_real(const char* text, std::size_t length) {
   // Short texts, the common ones, take a reading that keeps the record in
   // registers; the others the full one. Either reads the text once.
   const stored_pattern result = is_short_text(text, length)
-                                    ? convert(parse_short_decimal(text, length, 0, 0, true), length)
+                                    ? convert(parse_short_decimal(text, length), length)
                                     : convert_long_text(text, length);
   return std::bit_cast<real_conversion>(result);
 }

@@ -189,7 +189,6 @@ int edit_real_value(float value, const edit_descriptor& descriptor, char* out) {
   if (descriptor.digits == list_real_descriptor.digits &&
       descriptor.width == list_real_descriptor.width &&
       descriptor.exponent_digits == list_real_descriptor.exponent_digits &&
-      descriptor.form == real_form::automatic &&
       (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) != 0x7f800000u) {
     const int length = edit_list_real(value, descriptor.plus_sign, out);
     if (length >= 0) return length;
@@ -208,12 +207,7 @@ int edit_real_value(float value, const edit_descriptor& descriptor, char* out) {
   // not fit the text area falls back to the exponent form.
   const int decimals = clamp(descriptor.digits, 0, max_real_decimals);
   const int E = record.exponent;
-  bool fixed = false;
-  if (descriptor.form == real_form::automatic) {
-    fixed = 0 < E && E < descriptor.width - decimals - 1;
-  } else if (descriptor.form == real_form::fixed) {
-    fixed = 0 < E;
-  }
+  bool fixed = 0 < E && E < descriptor.width - decimals - 1;
   if (fixed && 2 + (E + 1) + decimals > max_edit_text) fixed = false;
   int before = fixed ? E : 1;
   int total = before + decimals;

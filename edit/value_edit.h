@@ -7,19 +7,16 @@
 
 namespace edit {
 
-enum class real_form : std::uint8_t { automatic, fixed, exponent };
-
 struct edit_descriptor {
   int width;            // field columns (used by the record layout, not by the editors)
   int digits;           // integers: minimum digits; reals: digits after the point
   int exponent_digits;  // reals: minimum exponent digits
   bool plus_sign;       // write "+" in front of a value that is not negative
-  real_form form;
 };
 
-inline constexpr edit_descriptor list_integer_descriptor{11, 1, 0, false, real_form::automatic};
-inline constexpr edit_descriptor list_real_descriptor{15, 6, 2, false, real_form::automatic};
-inline constexpr edit_descriptor exponent_descriptor{0, 2, 0, true, real_form::automatic};
+inline constexpr edit_descriptor list_integer_descriptor{11, 1, 0, false};
+inline constexpr edit_descriptor list_real_descriptor{15, 6, 2, false};
+inline constexpr edit_descriptor exponent_descriptor{0, 2, 0, true};
 inline constexpr int max_significant_digits = 7;
 
 // Room every edited text fits in.

@@ -62,7 +62,7 @@ void set_hardware_precision_53() {
 #if defined(__i386__) && !defined(__SSE2_MATH__)
   std::uint16_t word = 0;
   __asm__ volatile("fnstcw %0" : "=m"(word));
-  word = static_cast<std::uint16_t>((word & ~cw_precision_control) | 0x0200);
+  word = static_cast<std::uint16_t>((word & ~cw_precision_control) | cw_precision_53);
   __asm__ volatile("fldcw %0" : : "m"(word));
 #endif
 }
@@ -81,7 +81,8 @@ void initialise_fp_package() {
   // SSE2 double precision (x86-64) every double operation already rounds to
   // 53 bits, so the step has no effect on any result; it is kept in the
   // control word, which then reads 0x027F.
-  fp.control_word = static_cast<std::uint16_t>((fp.control_word & ~cw_precision_control) | 0x0200);
+  fp.control_word =
+      static_cast<std::uint16_t>((fp.control_word & ~cw_precision_control) | cw_precision_53);
   fp.pending_exception = 0;
   set_hardware_precision_53();
 }
@@ -106,10 +107,15 @@ signal_handler set_signal_action(int signal, signal_handler action) {
 
 void install_fp_traps() {
   fp_state& fp = fp_globals();
-  // Low six bits (the exception masks) cleared, then 0xF2: denormal,
-  // underflow and precision masked, bits 6 and 7 set; invalid operation,
-  // zero divide and overflow trap. Precision and rounding control stay.
-  fp.control_word = static_cast<std::uint16_t>((fp.control_word & ~0x003F) | 0x00F2);
+  // The exception masks set afresh (0xF2 with the reserved bits): denormal,
+  // underflow and precision masked; invalid operation, zero divide and
+  // overflow trap. Precision and rounding control stay.
+  constexpr std::uint16_t masked =
+      cw_denormal_mask | cw_underflow_mask | cw_precision_mask | cw_reserved_bits;
+  static_assert(masked == 0x00F2);
+  static_assert((masked & (cw_invalid_mask | cw_zero_divide_mask | cw_overflow_mask)) == 0);
+  fp.control_word = static_cast<std::uint16_t>(
+      (fp.control_word & ~(cw_exception_masks | cw_reserved_bits)) | masked);
   set_signal_action(signal_floating_point, fp_trap_handler);
 }
 

@@ -54,8 +54,10 @@ inline constexpr std::uint16_t cw_zero_divide_mask = 0x0004;
 inline constexpr std::uint16_t cw_overflow_mask = 0x0008;
 inline constexpr std::uint16_t cw_underflow_mask = 0x0010;
 inline constexpr std::uint16_t cw_precision_mask = 0x0020;
+inline constexpr std::uint16_t cw_exception_masks = 0x003F;    // the six above
+inline constexpr std::uint16_t cw_reserved_bits = 0x00C0;      // bits 6 and 7, set by convention
 inline constexpr std::uint16_t cw_precision_control = 0x0300;  // 0x0200: 53-bit significand
-inline constexpr std::uint16_t cw_rounding_control = 0x0C00;   // 0: to nearest
+inline constexpr std::uint16_t cw_precision_53 = 0x0200;
 
 // Process-global floating-point state; set afresh at start-up by
 // initialise_fp_package.

@@ -2,20 +2,11 @@
 // registered first) and the quick exit (none run).
 #include "rt/shutdown.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/platform.h"
 
 namespace rt {
 
 namespace {
-
-void release_grown_table(exit_handler_table& table) {
-  if (table.entries != table.fixed) std::free(table.entries);
-  table.entries = table.fixed;
-  table.capacity = exit_handler_table::static_room;
-}
 
 // The platform's exit does not return (the interface declares it so; a
 // virtual call does not carry the attribute to the compiler).
@@ -32,24 +23,12 @@ exit_handler_table& exit_handler_globals() {
 }
 
 void create_exit_handler_table() {
-  exit_handler_table& table = exit_handler_globals();
-  release_grown_table(table);
-  table.count = 0;
+  exit_handler_globals().count = 0;
 }
 
 bool register_exit_handler(exit_handler handler) {
   exit_handler_table& table = exit_handler_globals();
-  if (table.count == table.capacity) {
-    const int grown = table.capacity * 2;
-    void* room = std::malloc(sizeof(exit_handler) * static_cast<std::size_t>(grown));
-    if (room == nullptr) return false;
-    auto* entries = static_cast<exit_handler*>(room);
-    std::memcpy(entries, table.entries,
-                sizeof(exit_handler) * static_cast<std::size_t>(table.count));
-    if (table.entries != table.fixed) std::free(table.entries);
-    table.entries = entries;
-    table.capacity = grown;
-  }
+  if (table.count == exit_handler_table::room) return false;
   table.entries[table.count++] = handler;
   return true;
 }
@@ -62,7 +41,6 @@ void exit_with_status(int status) {
     const exit_handler handler = table.entries[--table.count];
     if (handler != nullptr) handler();
   }
-  release_grown_table(table);
   // The run-time buffers no stream output, so there is nothing to flush.
   end_process(status);
 }

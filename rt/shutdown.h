@@ -5,29 +5,21 @@ namespace rt {
 
 using exit_handler = void (*)();
 
-// The exit-handler table, process-global. The first 32 handlers live in
-// static storage, so registering them cannot fail; beyond that the table
-// moves to the heap and doubles when full. Not copied: `entries` may point
-// into the table itself; create_exit_handler_table empties it.
+// The exit-handler table, process-global, in static storage: room for 32
+// handlers, of which start-up registers one (the console's close-down).
 struct exit_handler_table {
-  static constexpr int static_room = 32;
-  exit_handler_table() = default;
-  exit_handler_table(const exit_handler_table&) = delete;
-  exit_handler_table& operator=(const exit_handler_table&) = delete;
-
-  exit_handler fixed[static_room] = {};
-  exit_handler* entries = fixed;
-  int capacity = static_room;
+  static constexpr int room = 32;
+  exit_handler entries[room] = {};
   int count = 0;
 };
 exit_handler_table& exit_handler_globals();
 
 // Creates the exit-handler table empty (start-up; any earlier entries are
-// dropped, and a grown table goes back to its static room).
+// dropped).
 void create_exit_handler_table();
 
 // Appends a handler; handlers run last registered first. Returns false when
-// the table cannot grow.
+// the table is full.
 bool register_exit_handler(exit_handler handler);
 
 // Full exit: runs the exit handlers, then ends the process.

@@ -43,7 +43,7 @@ void reset_console_io_state() {
 void runtime_initialise() {
   // The console I/O's state as a new process has it.
   reset_console_io_state();
-  // The internal unit's record and the first console record.
+  // The first console record.
   create_console_records();
   // The floating-point control word: traps for invalid operation, zero
   // divide and overflow.
@@ -59,13 +59,8 @@ void runtime_initialise() {
 void create_console_records() {
   console_state& units = console_globals();
 
-  // 1. The internal unit's record: no buffer, and no statement of this
-  // program uses it; it is set up first all the same, in its own slot.
-  units.internal_record = unit_record{};
-  units.slots[internal_unit_slot] = &units.internal_record;
-
-  // 2. The first console record, on standard output until a statement
-  // selects it (the handle is set by every selection).
+  // The first console record, on standard output until a statement selects
+  // it (the handle is set by every selection).
   units.slots[first_console_slot] =
       set_up_console_record(units.first_record, units.first_buffer, 1);
 }
@@ -107,7 +102,6 @@ void close_units_at_exit() {
   statement_globals().descriptor.reset();
   units.slots[first_console_slot] = nullptr;
   units.slots[console_output_slot] = nullptr;
-  units.slots[internal_unit_slot] = nullptr;
 }
 
 }  // namespace rtio

@@ -18,8 +18,8 @@ void runtime_initialise();
 void reset_console_io_state();
 
 // Start-up, in two steps around the floating-point traps (runtime_initialise
-// holds the order), on an empty unit table: the internal unit's record and
-// the first console record, then the console output record when standard
+// holds the order), on an empty unit table: the first console record, then
+// the console output record when standard
 // input or output is not a character device. The records and their buffers
 // are static storage, so neither step can fail.
 void create_console_records();

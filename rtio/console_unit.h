@@ -11,18 +11,16 @@ namespace rtio {
 // connected by number in this program.
 inline constexpr int first_console_slot = 0;
 inline constexpr int console_output_slot = 1;
-inline constexpr int internal_unit_slot = 2;
 
 // Process-global state of the console I/O core: the unit table and, in static
-// storage, the three records it can hold and the two console buffers. No
+// storage, the two records it can hold and their buffers. No
 // record is ever made or released on the heap: a slot is filled by pointing
 // it at its record and emptied by clearing it. Set as a new process has it at
 // start-up (reset_console_io_state), filled by create_console_records.
 struct console_state {
-  unit_record* slots[internal_unit_slot + 1] = {};
+  unit_record* slots[console_output_slot + 1] = {};
   unit_record first_record;
   unit_record output_record;
-  unit_record internal_record;  // no buffer: no statement of this program uses it
   unsigned char first_buffer[console_buffer_size] = {};
   unsigned char output_buffer[console_buffer_size] = {};
 };

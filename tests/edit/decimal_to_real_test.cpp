@@ -336,25 +336,9 @@ INSTANTIATE_TEST_SUITE_P(DecimalToReal, RoundingModeIgnored,
                                   std::get<1>(row.param).name;
                          });
 
-TEST(ParseDecimal, ScaleFactorAndImpliedDecimals) {
-  // Formatted input: the scale factor applies without an exponent, the
-  // implied decimals without a point; a bare-sign exponent can be refused.
-  const auto parse = [](const char* t, int scale, int implied, bool bare) {
-    return edit::parse_decimal(t, std::strlen(t), scale, implied, bare);
-  };
-  edit::parsed_decimal p = parse("125", 0, 2, true);
-  EXPECT_EQ(static_cast<int>(p.digits()), 125);
-  EXPECT_EQ(p.exponent, -2);
-  p = parse("1.25", 0, 2, true);
-  EXPECT_EQ(p.exponent, -2);
-  p = parse("125", 3, 0, true);
-  EXPECT_EQ(p.exponent, 3);
-  p = parse("125E1", 3, 0, true);
-  EXPECT_EQ(p.exponent, 1);
-  p = parse("1.5+3", 0, 0, false);
-  EXPECT_EQ(p.end, 3u);
-  EXPECT_EQ(p.exponent, -1);
-  p = parse("1.5+3", 0, 0, true);
+TEST(ParseDecimal, BareSignExponent) {
+  // An exponent may be written as a bare sign.
+  const edit::parsed_decimal p = edit::parse_decimal("1.5+3", 5);
   EXPECT_EQ(p.end, 5u);
   EXPECT_EQ(p.exponent, 2);
 }
@@ -369,7 +353,7 @@ class ParseDecimalEnd : public testing::TestWithParam<end_case> {};
 
 TEST_P(ParseDecimalEnd, EndAndNoDigits) {
   const end_case& r = GetParam();
-  const edit::parsed_decimal p = edit::parse_decimal(r.text, std::strlen(r.text), 0, 0, true);
+  const edit::parsed_decimal p = edit::parse_decimal(r.text, std::strlen(r.text));
   EXPECT_EQ(p.end, r.end) << r.text;
   EXPECT_EQ(p.no_digits, r.no_digits) << r.text;
 }

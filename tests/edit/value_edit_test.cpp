@@ -92,17 +92,17 @@ TEST(EditRealValue, HalfUpAwayFromZero) {
 }
 
 TEST(EditRealValue, OtherDescriptors) {
-  const edit::edit_descriptor plus{15, 6, 2, true, edit::real_form::automatic};
+  const edit::edit_descriptor plus{15, 6, 2, true};
   EXPECT_EQ(edit_real(0x40C00000, plus), "+6.000000");
   EXPECT_EQ(edit_real(0x3F000000, plus), "+5.000000E-01");
   EXPECT_EQ(edit_real(0x80000000, plus), "+0.000000E+00");
   EXPECT_EQ(edit_real(0xC0C00000, plus), "-6.000000");
-  const edit::edit_descriptor exponent{15, 3, 3, false, edit::real_form::exponent};
-  EXPECT_EQ(edit_real(0x40C00000, exponent), "6.000E+000");
-  const edit::edit_descriptor fixed{0, 2, 2, false, edit::real_form::fixed};
-  EXPECT_EQ(edit_real(0x501502F9, fixed), "10000000000.00");
-  EXPECT_EQ(edit_real(0x3F000000, fixed), "5.00E-01");  // below 1: no fixed form here
-  EXPECT_EQ(edit_real(0x7F7FFFFF, fixed), "3.40E+38");  // would not fit the text area
+  const edit::edit_descriptor three{15, 3, 3, false};
+  EXPECT_EQ(edit_real(0x3F000000, three), "5.000E-001");
+  const edit::edit_descriptor wide{60, 2, 2, false};
+  EXPECT_EQ(edit_real(0x501502F9, wide), "10000000000.00");
+  EXPECT_EQ(edit_real(0x3F000000, wide), "5.00E-01");  // below 1: no fixed form
+  EXPECT_EQ(edit_real(0x7F7FFFFF, wide), "3.40E+38");  // would not fit the text area
   EXPECT_EQ(edit_real(0x7F800000), "1#INF");
   EXPECT_EQ(edit_real(0xFF800000), "-1#INF");
 }
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(EditIntegerValue, EditIntegerDescriptor, testing::Value
                          });
 
 TEST(EditIntegerValue, PlusSignAndMinimumDigits) {
-  const edit::edit_descriptor no_minimum{0, 0, 0, true, edit::real_form::automatic};
+  const edit::edit_descriptor no_minimum{0, 0, 0, true};
   EXPECT_EQ(edit_integer(0, no_minimum), "");  // nothing at all for zero without a minimum
   EXPECT_EQ(edit_integer(7, no_minimum), "+7");
-  const edit::edit_descriptor wide{0, 40, 0, false, edit::real_form::automatic};
+  const edit::edit_descriptor wide{0, 40, 0, false};
   EXPECT_EQ(edit_integer(-7, wide), "-" + std::string(30, '0') + "7");  // bounded by the text area
 }
 

@@ -122,9 +122,8 @@ const dirty_state_case dirty_state_cases[] = {
        // The table as a quick exit leaves it: the exit handler did not empty
        // it, and its records are mid-record, owing a line end.
        rtio::console_state& units = rtio::console_globals();
-       rtio::unit_record* records[] = {&units.first_record, &units.output_record,
-                                       &units.internal_record};
-       for (int i = 0; i < 3; ++i) {
+       rtio::unit_record* records[] = {&units.first_record, &units.output_record};
+       for (int i = 0; i < 2; ++i) {
          *records[i] = *leftover_record();
          units.slots[i] = records[i];
        }
@@ -190,16 +189,13 @@ const dirty_state_case dirty_state_cases[] = {
      }},
     {"ExitHandlerTable",
      [] {
-       // More than the static room: the table has moved to the heap.
-       for (int i = 0; i < rt::exit_handler_table::static_room + 3; ++i)
+       // The table filled.
+       for (int i = 0; i < rt::exit_handler_table::room; ++i)
          rt::register_exit_handler(stale_handler);
      },
      [] {
        const rt::exit_handler_table& table = rt::exit_handler_globals();
-       return dirt_if(table.entries != table.fixed ||
-                          table.capacity != rt::exit_handler_table::static_room,
-                      "grown table kept") +
-              dirt_if(table.count != 1 || table.entries[0] != rtio::close_units_at_exit,
+       return dirt_if(table.count != 1 || table.entries[0] != rtio::close_units_at_exit,
                       "handlers other than the console's");
      }},
 };

@@ -139,16 +139,18 @@ TEST(Shutdown, HandlersRunLastRegisteredFirstAndBeforeTheConsoleHandler) {
   EXPECT_EQ(os.written(1), "row\r\n");
 }
 
-TEST(Shutdown, TableGrowsBeyondItsFirst32Entries) {
+TEST(Shutdown, TableHolds32HandlersAndRefusesMore) {
   fake_os os;
   handler_log.clear();
   test_support::run_process(os, [] {
-    for (int i = 0; i < 40; ++i) {
+    // Start-up has registered the console's close-down.
+    for (int i = 1; i < rt::exit_handler_table::room; ++i) {
       EXPECT_TRUE(rt::register_exit_handler([] { handler_log.push_back(0); }));
     }
+    EXPECT_FALSE(rt::register_exit_handler([] { handler_log.push_back(1); }));
     return 0;
   });
-  EXPECT_EQ(handler_log.size(), 40u);
+  EXPECT_EQ(handler_log, std::vector<int>(rt::exit_handler_table::room - 1, 0));
 }
 
 TEST(Shutdown, QuickExitRunsNoHandler) {
