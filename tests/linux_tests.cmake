@@ -28,7 +28,7 @@ list(FILTER platform_sources EXCLUDE REGEX "/win32_[^/]*$")
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*_test.cpp)
 alan_area_tests(platform "${platform_sources}")
 alan_area_tests(e2e "${e2e_sources}")
-alan_area_tests(harness ${CMAKE_CURRENT_SOURCE_DIR}/support/process_harness_test.cpp)
+alan_area_tests(harness ${CMAKE_CURRENT_SOURCE_DIR}/support/process_harness_test.cpp support)
 foreach(area platform e2e harness)
   target_link_libraries(${area}_tests PRIVATE test_process_support)
   # They run the built program and the test programs.

@@ -2,10 +2,7 @@
 # tests on the fake platform, the tests of the Win32 platform layer, and the
 # whole program's transcripts. GoogleTest is built from the machine's source
 # package with the same compiler.
-set(ALAN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build with")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(${ALAN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(${CMAKE_SOURCE_DIR}/cmake/googletest_sources.cmake)
 
 # Test helpers are included from the project root, as "tests/support/...",
 # as in the Linux build.

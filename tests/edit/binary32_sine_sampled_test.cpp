@@ -16,23 +16,14 @@
 #include <cstdint>
 
 #include "edit/binary32_sine.h"
+#include "tests/edit/sample_digest.h"
 #include "tests/edit/sine_hard_patterns.h"
 #include "tests/support/program_precision.h"
 
 namespace {
 
-// Each result is mixed into the digest by a bijection with full avalanche
-// (the finaliser of MurmurHash3), not added as the exhaustive pass's
-// polynomial adds it: there the sign bits of the results of x and -x flipped
-// together cancel (2^63 times an even number is 0 modulo 2^64).
-constexpr std::uint64_t mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdu;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53u;
-  h ^= h >> 33;
-  return h;
-}
+using test_edit::mix;
+
 constexpr std::uint64_t expected_sampled_digest = 0x437511dff1043b14u;
 
 // The bounds between the sine's paths (edit/binary32_sine.cpp): 2^-26, the
@@ -50,7 +41,7 @@ TEST(Binary32SineSampled, DigestOfTheSampleIsTheCommittedOne) {
   const test_support::program_precision precision;
   std::uint64_t h = 0;
   for (std::uint32_t i = 0; i < (std::uint32_t{1} << 24); ++i) {
-    h = add(h, (i << 8) | ((i * 0x9E3779B1u) >> 24));
+    h = add(h, test_edit::spread_pattern(i));
   }
   for (const std::uint32_t bound : bounds) {
     for (std::uint32_t sign : {0u, 0x80000000u}) {

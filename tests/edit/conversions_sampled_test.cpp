@@ -21,19 +21,12 @@
 #include "edit/binary32_decades.h"
 #include "edit/decimal_to_real.h"
 #include "edit/value_edit.h"
+#include "tests/edit/sample_digest.h"
 #include "tests/edit/test_big_integer.h"
 
 namespace {
 
-// The finaliser of MurmurHash3: a bijection with full avalanche.
-constexpr std::uint64_t mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdu;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53u;
-  h ^= h >> 33;
-  return h;
-}
+using test_edit::mix;
 
 // Each byte of a text and then its length, mixed in.
 std::uint64_t add_text(std::uint64_t h, const char* text, int length) {
@@ -54,7 +47,7 @@ constexpr std::uint64_t expected_read_digest = 0xe57098be258f5a2eu;
 TEST(ConversionsSampled, EditedTextsDigestIsTheCommittedOne) {
   std::uint64_t h = 0;
   for (std::uint32_t i = 0; i < (std::uint32_t{1} << 24); ++i) {
-    const std::uint32_t pattern = (i << 8) | ((i * 0x9E3779B1u) >> 24);
+    const std::uint32_t pattern = test_edit::spread_pattern(i);
     if ((pattern & 0x7F800000u) == 0x7F800000u) continue;  // not finite
     h = add_edited(h, pattern);
   }
