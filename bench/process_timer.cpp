@@ -1,9 +1,10 @@
 // Times whole runs of two programs on the same redirected input, in
-// alternation, and reports the median wall time of each, their ratio and the
-// peak resident memory of each (the maximum resident set size that wait4
-// reports, the figure GNU time prints as "Maximum resident set size"). A
-// program named as pipe:PROGRAM reads the file through a pipe instead, fed
-// by a writer process in 64 KiB writes; its run ends when the program ends.
+// alternation (each runs first in every other pair), and reports the median
+// wall time of each, their ratio and the peak resident memory of each (the
+// maximum resident set size that wait4 reports, the figure GNU time prints
+// as "Maximum resident set size"). A program named as pipe:PROGRAM reads the
+// file through a pipe instead, fed by a writer process in 64 KiB writes; its
+// run ends when the program ends.
 //
 //   process_timer RUNS INPUT-FILE PROGRAM FLOOR-PROGRAM
 #include <fcntl.h>
@@ -100,7 +101,11 @@ int main(int argc, char** argv) {
   std::vector<double> seconds[2];
   long peak[2] = {0, 0};
   for (int i = 0; i < runs; ++i) {
-    for (int p = 0; p < 2; ++p) {
+    // The second run of a pair is slower by a few per cent whatever runs in
+    // it (the same program timed against itself gives 0.98), so the order
+    // alternates: each program runs first in half of the pairs.
+    for (int step = 0; step < 2; ++step) {
+      const int p = (i + step) % 2;
       const run_figures figures = run_once(programs[p], input);
       if (figures.status != 0) {
         std::fprintf(stderr, "%s ended with status %d\n", programs[p], figures.status);
