@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,14 +24,22 @@ namespace {
 // socket's can be) is refused rather than cut.
 constexpr std::size_t copy_size = 65536;
 
-// The copy. On x86-64 it lies behind all other zero-initialised data (the
-// section for large data), so that the state every run touches stays in one
-// page; a run that never reads a pipe never touches these pages.
-#if defined(__x86_64__)
-char copy_bytes[copy_size] __attribute__((section(".lbss")));
-#else
-char copy_bytes[copy_size];
-#endif
+// The copy's storage, mapped when a pipe or socket is first read: storage
+// of this size in the program's image would be a mapping of its own at every
+// start, also of the runs that never read one.
+char* copy_bytes = nullptr;
+
+// Whether the storage is there (mapped now if it was not). Without it a
+// stream is read a byte at a time, as when no copy can be made, and input in
+// messages is refused: a read of part of a message would lose the rest.
+bool have_copy_storage() {
+  if (copy_bytes != nullptr) return true;
+  void* room =
+      ::mmap(nullptr, copy_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) return false;
+  copy_bytes = static_cast<char*>(room);
+  return true;
+}
 
 // The byte count through the last LF among the first n bytes (through the
 // first when `first`), or n when none is there.
@@ -173,7 +182,7 @@ void posix_input_copy::drain_copy_pipe() {
 
 #if defined(__linux__)
 posix_input_copy::refresh_result posix_input_copy::copy_pipe(int descriptor) {
-  if (!make_copy_pipe()) return refresh_result::cannot;
+  if (!have_copy_storage() || !make_copy_pipe()) return refresh_result::cannot;
   for (;;) {
     const ssize_t n = ::tee(descriptor, copy_pipe_[1], copy_size, 0);
     if (n > 0) {
@@ -233,6 +242,7 @@ bool posix_input_copy::head_is_one_message(int) {
 #endif
 
 posix_input_copy::refresh_result posix_input_copy::peek_socket(int descriptor) {
+  if (!have_copy_storage()) return refresh_result::cannot;
   for (;;) {
     const ssize_t n = ::recv(descriptor, copy_bytes, copy_size, MSG_PEEK);
     if (n > 0) {
@@ -251,6 +261,7 @@ posix_input_copy::refresh_result posix_input_copy::peek_socket(int descriptor) {
 // A datagram or sequenced-packet socket: the next message, whole; its size
 // is learned without taking it.
 posix_input_copy::refresh_result posix_input_copy::take_message(int descriptor) {
+  if (!have_copy_storage()) return refresh_result::failed;
   for (;;) {
     const ssize_t size = ::recv(descriptor, nullptr, 0, MSG_PEEK | MSG_TRUNC);
     if (size > 0) {

@@ -178,6 +178,19 @@ setup_step fed_by(const std::string& pipeline) {
   };
 }
 
+// The program run with its standard input under the smallest address-space
+// limit (in steps of 4 KiB) that lets it run the dialogue from a file, plus
+// 32 KiB: too little to map the 64 KiB the copy of a pipe or socket is made
+// in, enough for everything else.
+setup_step under_tightest_address_space() {
+  return fed_by(
+      // The shell's own reports of the runs that died are not wanted.
+      "exec 3>&2 2>/dev/null; f=$(mktemp) && printf '3,4,90\\n2,3,60\\n\\n' >\"$f\" &&"
+      " lo=0 hi=1048576 && while [ $((hi - lo)) -gt 4 ]; do mid=$(((lo + hi) / 2));"
+      " if (ulimit -v $mid; exec \"$0\" <\"$f\" >/dev/null); then hi=$mid; else lo=$mid; fi;"
+      " done; rm -f \"$f\"; exec 2>&3 3>&-; ulimit -v $((hi + 32)); exec \"$0\"");
+}
+
 // Files the COMSPEC rows name, made once: a symbolic link to itself, a file
 // that may be executed but is no program, and an interpreter that takes "/c"
 // and a command.
@@ -552,6 +565,15 @@ INSTANTIATE_TEST_SUITE_P(
                        stream_kind::pipe, two_triangles, -1, normal, "", 0},
             fault_case{"SequencedPacketSocketInOneMessage", stream_kind::seqpacket_socket,
                        stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0},
+            // No room to map the copy: a pipe is read a byte at a time, and
+            // input in messages is refused rather than cut.
+            fault_case{"AddressSpaceTooSmallForTheCopyPipeReadByBytes", stream_kind::pipe,
+                       stream_kind::pipe, stream_kind::pipe, two_triangles, -1, normal, "", 0,
+                       under_tightest_address_space(), checker_conflict::limit},
+            fault_case{"AddressSpaceTooSmallForTheCopySequencedPacketRefused",
+                       stream_kind::seqpacket_socket, stream_kind::pipe, stream_kind::pipe,
+                       two_triangles, -1, up_to_first_read(), unreadable, 1,
+                       under_tightest_address_space(), checker_conflict::limit},
             fault_case{"MessagePipeCommandReadsTheMessagesAfterTheReplys",
                        stream_kind::message_pipe, stream_kind::pipe, stream_kind::pipe, "", -1,
                        through_pause + "LINE5\n" + crlf, "", 0,
