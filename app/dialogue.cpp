@@ -4,7 +4,7 @@
 #include "app/dialogue.h"
 
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "app/triangle.h"
 #include "rtio/list_read.h"
@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-constexpr const char* banner_rows[] = {
+constexpr std::string_view banner_rows[] = {
     "*   * ***** ****      *****   *    ***",
     "*   * *     *   *         *  **   *   *",
     "*   * *     *   *        *    *   *   *",
@@ -31,9 +31,9 @@ constexpr char angle_prompt[] = "acisini(derece) belirtin:(kenar,kenar,aci)";
 constexpr char pause_message[] = "Programi sonlandirmak icin enter a basiniz.";
 
 // One output statement with one text item of the row's full length.
-void write_row(const char* text) {
+void write_row(std::string_view text) {
   rtio::begin_list_write(rtio::default_unit);
-  rtio::write_text_item(text, static_cast<std::int32_t>(std::strlen(text)));
+  rtio::write_text_item(text.data(), static_cast<std::int32_t>(text.size()));
   rtio::end_list_write();
 }
 
@@ -61,7 +61,7 @@ int alan_hesabi() {
   float r1 = 0, r2 = 0;
   float s1 = 0, s2 = 0;
 
-  for (const char* row : banner_rows) write_row(row);
+  for (const std::string_view row : banner_rows) write_row(row);
   write_blank_record();
 
   write_row(first_prompt);

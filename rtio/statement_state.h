@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "rtio/unit_record.h"
 
@@ -55,11 +56,23 @@ struct statement_descriptor {
   // is left after the header, at the first item.
   void begin(statement_kind kind, std::int32_t unit);
   // Appends `count` bytes; raises 6700 when they do not fit the room left.
-  void append(const void* data, std::size_t count);
+  // Defined here so that a copy of a fixed size becomes plain moves.
+  void append(const void* data, std::size_t count) {
+    if (count > room - used) refuse_items();
+    if (count != 0) std::memcpy(bytes + used, data, count);
+    used += count;
+  }
   void append_byte(unsigned char byte) { append(&byte, 1); }
   // Takes `count` bytes at the cursor into `out`.
-  void take(void* out, std::size_t count);
-  unsigned char take_byte();
+  void take(void* out, std::size_t count) {
+    std::memcpy(out, bytes + cursor, count);
+    cursor += count;
+  }
+  unsigned char take_byte() { return bytes[cursor++]; }
+
+ private:
+  // Raises 6700, the report of a text copy that cannot be had.
+  [[noreturn]] static void refuse_items();
 };
 
 // Process-global state of the statements; set afresh at start-up
