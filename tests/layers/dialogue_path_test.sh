@@ -3,8 +3,8 @@
 # first 64 KiB window of its file alone (cmake/dialogue_path.ld says why).
 # The dialogue runs under valgrind's lackey, which lists every instruction
 # fetched and every datum read or written; an address of the code segment
-# beyond the window is named with the symbol it lies in, the section to add
-# to cmake/dialogue_path.ld.
+# beyond the window is named with the symbol it lies in (cmake/
+# make_dialogue_path.py writes the layout afresh).
 #
 #   dialogue_path_test.sh PROGRAM
 set -euo pipefail
