@@ -3,21 +3,13 @@
 
 namespace platform {
 
-namespace {
-// The current platform, process-global: the native implementation until
-// use_os installs another. Start-up (rt::process_entry) installs the one it
-// is given; tests install their fake for the run.
+namespace detail {
 os_interface* current_platform = nullptr;
-}  // namespace
-
-os_interface& os() {
-  if (current_platform == nullptr) current_platform = &native_os();
-  return *current_platform;
-}
+}  // namespace detail
 
 os_interface& use_os(os_interface& replacement) {
   os_interface& previous = os();
-  current_platform = &replacement;
+  detail::current_platform = &replacement;
   return previous;
 }
 

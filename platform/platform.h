@@ -160,12 +160,6 @@ class os_interface {
   ~os_interface() = default;
 };
 
-// The implementation in use. Defaults to the native one.
-os_interface& os();
-
-// Installs another implementation (tests); returns the previous one.
-os_interface& use_os(os_interface& replacement);
-
 #if defined(_WIN32)
 // The Win32 implementation.
 os_interface& win32_os();
@@ -182,5 +176,22 @@ inline os_interface& native_os() {
   return posix_os();
 #endif
 }
+
+namespace detail {
+// The current platform, process-global: the native implementation until
+// use_os installs another. Start-up (rt::process_entry) installs the one it
+// is given; tests install their fake for the run.
+extern os_interface* current_platform;
+}  // namespace detail
+
+// The implementation in use. Defaults to the native one. Defined here so
+// that every transfer reaches it without a call.
+inline os_interface& os() {
+  if (detail::current_platform == nullptr) detail::current_platform = &native_os();
+  return *detail::current_platform;
+}
+
+// Installs another implementation (tests); returns the previous one.
+os_interface& use_os(os_interface& replacement);
 
 }  // namespace platform

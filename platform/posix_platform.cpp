@@ -91,7 +91,6 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result write(int descriptor, const void* bytes, std::size_t count) override {
-    errno = 0;
     const transfer_result moved = posix_write_all(descriptor, bytes, count, system_write);
     if (moved.error != transfer_error::none) {
       // A write that took nothing and said nothing found no room.
@@ -180,7 +179,10 @@ transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t c
       done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n == 0) return {-1, transfer_error::no_space};
+    if (n == 0) {
+      errno = 0;  // no error to name: the failure is told as no room
+      return {-1, transfer_error::no_space};
+    }
     if (retry_after_failure(descriptor, true)) continue;
     return {-1, write_error_kind(errno, descriptor_is_open(descriptor))};
   }

@@ -48,11 +48,6 @@ bool shows_unit_name(int context) {
 
 }  // namespace
 
-error_state& error_globals() {
-  static error_state state;
-  return state;
-}
-
 void write_error_report(int number, const char* message, int context) {
   if (message == nullptr) message = "";
   error_globals().report_written = true;

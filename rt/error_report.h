@@ -20,7 +20,11 @@ struct error_state {
   bool exit_flag = false;                // set when exit processing has begun
   bool report_written = false;           // a report has been made: the status is 1
 };
-error_state& error_globals();
+// Defined here so that each statement finds it without a call.
+inline error_state& error_globals() {
+  static error_state state;
+  return state;
+}
 
 // Writes the report for `number` in `context` on standard error and ends the
 // process with status 1: through the full exit, or, when exit processing has

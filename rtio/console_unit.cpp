@@ -3,11 +3,6 @@
 
 namespace rtio {
 
-console_state& console_globals() {
-  static console_state state;
-  return state;
-}
-
 unit_record& select_console_unit(direction d) {
   console_state& units = console_globals();
   unit_record& first = *units.slots[first_console_slot];

@@ -24,7 +24,11 @@ struct console_state {
   unsigned char first_buffer[console_buffer_size] = {};
   unsigned char output_buffer[console_buffer_size] = {};
 };
-console_state& console_globals();
+// Defined here so that each statement finds it without a call.
+inline console_state& console_globals() {
+  static console_state state;
+  return state;
+}
 
 enum class direction { output, input };
 

@@ -6,11 +6,6 @@
 
 namespace rtio {
 
-statement_state& statement_globals() {
-  static statement_state state;
-  return state;
-}
-
 void statement_descriptor::begin(statement_kind kind, std::int32_t unit) {
   reset();
   append_byte(kind);

@@ -88,6 +88,10 @@ struct statement_state {
   bool separator_due = false;  // the next value is preceded by a separator column
   int record_chars = 0;        // characters emitted since the record began
 };
-statement_state& statement_globals();
+// Defined here so that each statement finds it without a call.
+inline statement_state& statement_globals() {
+  static statement_state state;
+  return state;
+}
 
 }  // namespace rtio
