@@ -3,9 +3,15 @@
 # redirected dialogue: first the program of the dialogue's bare system calls
 # (bare_dialogue: the same writes, no C library), which moves with the
 # machine, then the plain C floor. Usage:
-# bench/process_bench.sh [BUILD-DIR] [RUNS] [PROGRAM]
+# bench/process_bench.sh [BUILD-DIR] [RUNS] [PROGRAM] [reread]
 # PROGRAM is the program timed against the floor (default: BUILD-DIR's own),
-# e.g. the musl build's, build/musl/alan_hesabi.
+# e.g. the musl build's, build/musl/alan_hesabi. With `reread` the kernel's
+# copy of both programs' files is dropped first, so that they are timed as
+# read back from the disk, as after a restart: the pages of a file that the
+# linker has just written are held otherwise as it wrote them, and a run maps
+# pages held one by one at a higher cost than pages held in larger blocks
+# (a file written in one piece), so the same program's times differ by a few
+# per cent with the way its file came into memory.
 #
 # Besides the timer's figures it prints each program's own peak resident
 # memory: VmHWM of the program's image after exec, read from /proc while it
@@ -17,6 +23,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/release}
 runs=${2:-300}
 program=${3:-$build/alan_hesabi}
+if [ "${4:-}" = reread ]; then
+  sync
+  for file in "$program" "$build/bench/bare_dialogue" "$build/bench/floor_dialogue"; do
+    dd if="$file" iflag=nocache count=0 status=none
+  done
+fi
 input=$(mktemp)
 fifo=$(mktemp -u)
 trap 'rm -f "$input" "$fifo"' EXIT
