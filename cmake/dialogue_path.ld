@@ -6,9 +6,9 @@
    window where it mapped two. Everything else follows in the usual order.
 
    Added to the linker's own script (INSERT); an input section no longer
-   there matches nothing. Written by cmake/make_dialogue_path.py;
-   tests/layers/dialogue_path_test.sh names whatever the dialogue reads
-   beyond the window. */
+   there matches nothing. Written by `cmake/dialogue_path.py write`;
+   `cmake/dialogue_path.py check` names whatever the dialogue reads beyond
+   the window. */
 SECTIONS
 {
   .text.dialogue :
@@ -22,7 +22,6 @@ SECTIONS
     *libc.a:__libc_start_main.lo(.text.libc_start_init)
     *libc.a:__libc_start_main.lo(.text.libc_start_main_stage2)
     *libc.a:__libc_start_main.lo(.text.__libc_start_main)
-    *libc.a:__errno_location.lo(.text.__errno_location)
     *libc.a:syscall_ret.lo(.text.__syscall_ret)
     *libc.a:sigaction.lo(.text.__libc_sigaction)
     *libc.a:sigaction.lo(.text.__sigaction)
@@ -57,9 +56,6 @@ SECTIONS
     *(.text._ZN2rt16install_fp_trapsEv*)
     *(.text._ZN2rt12store_singleEdRf*)
     *(.text._ZN2rt28deliver_pending_fp_exceptionEv*)
-    *(.text._ZN2rt13error_globalsEv*)
-    *(.text._ZN2rt17read_handle_bytesEiPvl*)
-    *(.text._ZN2rt18write_handle_bytesEiPKvl*)
     *(.text._ZN3app17read_command_lineEiPKPKc*)
     *(.text._ZN3app11alan_hesabiEv*)
     *(.text._ZN3app18degrees_to_radiansERKf*)
@@ -67,11 +63,9 @@ SECTIONS
     *(.text._ZN3app19print_triangle_areaERKiRKf*)
     *(.text._ZN4rtio19close_units_at_exitEv*)
     *(.text._ZN4rtio18runtime_initialiseEv*)
-    *(.text._ZN4rtio15console_globalsEv*)
     *(.text._ZN4rtio19select_console_unitENS_9directionE*)
     *(.text._ZN4rtio21console_output_recordEv*)
     *(.text._ZN4rtio20first_console_recordEv*)
-    *(.text._ZN4rtio17statement_globalsEv*)
     *(.text._ZN4rtio20statement_descriptor5beginENS_14statement_kindEi*)
     *(.text._ZN4rtio12_GLOBAL__N_114emit_to_recordERNS_15statement_stateEPKci*)
     *(.text._ZN4rtio12_GLOBAL__N_116place_list_valueERNS_15statement_stateEhPKci*)
@@ -100,7 +94,6 @@ SECTIONS
     *(.text._ZN4edit15edit_real_valueEfRKNS_15edit_descriptorEPc*)
     *(.text._ZN4edit15decimal_to_realEPKcm*)
     *(.text._ZN4edit13binary32_sineEf*)
-    *(.text._ZN8platform2osEv*)
     *(.text._ZN8platform6use_osERNS_12os_interfaceE*)
     *(.text._ZN8platform12_GLOBAL__N_115posix_interface15os_version_infoEv*)
     *(.text._ZN8platform12_GLOBAL__N_115posix_interface12exit_processEi*)

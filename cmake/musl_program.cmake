@@ -17,8 +17,8 @@ foreach(target alan_runtime alan_app alan_native_commands alan_hesabi)
 endforeach()
 target_link_options(alan_hesabi PRIVATE -Wl,--gc-sections)
 # What the dialogue reads of the image first, in one 64 KiB window of the
-# file (cmake/dialogue_path.ld says why; cmake/make_dialogue_path.py writes
-# it from a run and the linker's map, written beside the program).
+# file (cmake/dialogue_path.ld says why; cmake/dialogue_path.py writes it
+# from a run and the linker's map, written beside the program).
 target_link_options(alan_hesabi PRIVATE "-Wl,-T,${CMAKE_SOURCE_DIR}/cmake/dialogue_path.ld"
                                         "-Wl,-Map=$<TARGET_FILE:alan_hesabi>.map")
 set_property(TARGET alan_hesabi APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/dialogue_path.ld)

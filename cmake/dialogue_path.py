@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Writes cmake/dialogue_path.ld from a run of the musl program: the input
-sections that the redirected dialogue reads, in the order of the linker's map,
-then the tables of the sine and the conversions.
+"""The layout of the musl program's code and constants for the redirected
+dialogue (cmake/dialogue_path.ld), from a run of the program under valgrind's
+lackey, which lists every instruction fetched and every datum read or
+written.
 
-    cmake/make_dialogue_path.py PROGRAM MAP > cmake/dialogue_path.ld
+    cmake/dialogue_path.py write PROGRAM MAP > cmake/dialogue_path.ld
+    cmake/dialogue_path.py check PROGRAM
 
-PROGRAM is the musl program, MAP the linker's map of it (the musl build writes
-it beside the program, alan_hesabi.map). The dialogue runs under valgrind's
-lackey, which lists every instruction fetched and every datum read.
+`write` gives the input sections the dialogue reads, in the order of the
+linker's map MAP (the musl build writes it beside the program,
+alan_hesabi.map), then the tables of the sine and the conversions. `check`
+fails, naming the symbols, when the dialogue reads the program's code
+segment beyond its first 64 KiB window.
 """
 import bisect
 import os
@@ -24,9 +28,9 @@ HEADER = """/* The layout of the musl program's code and constants: everything a
    window where it mapped two. Everything else follows in the usual order.
 
    Added to the linker's own script (INSERT); an input section no longer
-   there matches nothing. Written by cmake/make_dialogue_path.py;
-   tests/layers/dialogue_path_test.sh names whatever the dialogue reads
-   beyond the window. */
+   there matches nothing. Written by `cmake/dialogue_path.py write`;
+   `cmake/dialogue_path.py check` names whatever the dialogue reads beyond
+   the window. */
 SECTIONS
 {
   .text.dialogue :
@@ -67,18 +71,26 @@ def input_sections(map_path):
 
 
 def touched_addresses(program):
+    """Every address the dialogue's run fetched, read or wrote, in order."""
     with tempfile.TemporaryDirectory() as work:
         trace = os.path.join(work, "trace")
-        with open(os.path.join(work, "in"), "w") as f:
+        given = os.path.join(work, "in")
+        with open(given, "w") as f:
             f.write("3,4,90\n2,3,60\n\n")
-        with open(os.path.join(work, "in")) as given:
-            subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes",
-                            "--log-file=" + trace, program], stdin=given,
-                           stdout=subprocess.DEVNULL, check=True)
+        with open(given) as stdin:
+            out = subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes",
+                                  "--log-file=" + trace, program], stdin=stdin,
+                                 capture_output=True, text=True, check=True).stdout
+        if "2.598076" not in out:
+            sys.exit("the dialogue did not run")
+        addresses = []
         for line in open(trace):
-            kind = line[:2].strip()
-            if kind in ("I", "L", "S", "M"):
-                yield int(line[3:].split(",")[0], 16)
+            parts = line.split()
+            if len(parts) == 2 and parts[0] in ("I", "L", "S", "M"):
+                addresses.append(int(parts[1].split(",")[0], 16))
+    if len(addresses) < 1000:
+        sys.exit("lackey listed %d accesses" % len(addresses))
+    return addresses
 
 
 def member(file):
@@ -89,7 +101,7 @@ def member(file):
     return "*" + os.path.basename(file)
 
 
-def main(program, map_path):
+def write(program, map_path):
     sections = input_sections(map_path)
     starts = [s[0] for s in sections]
     used = set()
@@ -137,7 +149,49 @@ def main(program, map_path):
     print("  }\n}\nINSERT BEFORE .init;")
 
 
+def code_segment(program):
+    """(start, end) of the program's executable segment."""
+    headers = subprocess.run(["readelf", "-lW", program], capture_output=True, text=True,
+                             check=True).stdout
+    for line in headers.split("\n"):
+        fields = line.split()
+        if fields[:1] == ["LOAD"] and " E " in line:
+            return int(fields[2], 16), int(fields[2], 16) + int(fields[5], 16)
+    sys.exit("no code segment in " + program)
+
+
+def check(program):
+    start, end = code_segment(program)
+    window_end = (start & ~0xFFFF) + 0x10000
+    outside = sorted({a for a in touched_addresses(program) if window_end <= a < end})
+    if not outside:
+        print("%s: the dialogue reads its code and constants below 0x%x alone"
+              % (program, window_end))
+        return
+    symbols = []
+    for line in subprocess.run(["nm", "-n", program], capture_output=True, text=True,
+                               check=True).stdout.split("\n"):
+        fields = line.split()
+        if len(fields) == 3 and fields[1] in "TtRrDdBbVvWw":
+            symbols.append((int(fields[0], 16), fields[2]))
+    addresses = [a for a, _ in symbols]
+    # Each address under the last symbol at or before it (a literal pool has
+    # none of its own), each symbol once, with its first address.
+    first = {}
+    for a in outside:
+        j = bisect.bisect_right(addresses, a) - 1
+        first.setdefault(symbols[j][1] if j >= 0 else "", a)
+    print("the dialogue reads %s beyond its first 64 KiB (up to 0x%x):" % (program, window_end),
+          file=sys.stderr)
+    for name, a in sorted(first.items()):
+        print("  at or after %s 0x%x" % (name, a), file=sys.stderr)
+    sys.exit(1)
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) == 4 and sys.argv[1] == "write":
+        write(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 3 and sys.argv[1] == "check":
+        check(sys.argv[2])
+    else:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
