@@ -20,6 +20,7 @@
 #include "platform/posix_input_copy.h"
 #include "platform/posix_read.h"
 #include "platform/posix_spawn.h"
+#include "platform/posix_system_calls.h"
 #include "platform/posix_wait.h"
 #include "platform/posix_write.h"
 
@@ -31,11 +32,6 @@ namespace {
 
 bool descriptor_is_open(int descriptor) {
   return ::fcntl(descriptor, F_GETFD) != -1;
-}
-
-// The write system call as the write loop takes it.
-ssize_t system_write(int descriptor, const void* bytes, std::size_t count) {
-  return ::write(descriptor, bytes, count);
 }
 
 bool line_input_off(int descriptor) {
@@ -78,7 +74,7 @@ class posix_interface final : public os_interface {
 
   descriptor_kind kind_of(int descriptor) override {
     struct stat st;
-    if (::fstat(descriptor, &st) != 0) return descriptor_kind::not_open;
+    if (system_fstat(descriptor, &st) != 0) return descriptor_kind::not_open;
     if (S_ISCHR(st.st_mode)) return descriptor_kind::character_device;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return descriptor_kind::pipe;
     return descriptor_kind::file;
@@ -91,12 +87,13 @@ class posix_interface final : public os_interface {
   }
 
   transfer_result write(int descriptor, const void* bytes, std::size_t count) override {
-    const transfer_result moved = posix_write_all(descriptor, bytes, count, system_write);
-    if (moved.error != transfer_error::none) {
-      // A write that took nothing and said nothing found no room.
-      write_failure_ = errno != 0 ? errno : ENOSPC;
+    if (count == 0) return {0, transfer_error::none};
+    // Nearly every write moves all its bytes in one call: that call alone.
+    const ssize_t first = system_write(descriptor, bytes, count);
+    if (first >= 0 && static_cast<std::size_t>(first) == count) {
+      return {static_cast<long>(first), transfer_error::none};
     }
-    return moved;
+    return write_rest(descriptor, bytes, count, first);
   }
 
   const char* last_write_failure() override {
@@ -138,6 +135,18 @@ class posix_interface final : public os_interface {
   }
 
  private:
+  // A write whose first call moved less than everything, or failed.
+  [[gnu::noinline]] transfer_result write_rest(int descriptor, const void* bytes, std::size_t count,
+                                               ssize_t first) {
+    const transfer_result moved =
+        posix_write_continue(descriptor, bytes, count, first, system_write);
+    if (moved.error != transfer_error::none) {
+      // A write that took nothing and said nothing found no room.
+      write_failure_ = errno != 0 ? errno : ENOSPC;
+    }
+    return moved;
+  }
+
   posix_input_copy input_copy_;
   int write_failure_ = 0;  // the error number of the last failed write
 };
@@ -171,22 +180,26 @@ transfer_result posix_read(int descriptor, void* buffer, std::size_t count) {
 
 transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t count,
                                 posix_write_call call) {
+  if (count == 0) return {0, transfer_error::none};
+  return posix_write_continue(descriptor, bytes, count, call(descriptor, bytes, count), call);
+}
+
+transfer_result posix_write_continue(int descriptor, const void* bytes, std::size_t count,
+                                     ssize_t n, posix_write_call call) {
   const char* rest = static_cast<const char*>(bytes);
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = call(descriptor, rest + done, count - done);
+  for (;;) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n == 0) {
+      if (done >= count) return {static_cast<long>(count), transfer_error::none};
+    } else if (n == 0) {
       errno = 0;  // no error to name: the failure is told as no room
       return {-1, transfer_error::no_space};
+    } else if (!retry_after_failure(descriptor, true)) {
+      return {-1, write_error_kind(errno, descriptor_is_open(descriptor))};
     }
-    if (retry_after_failure(descriptor, true)) continue;
-    return {-1, write_error_kind(errno, descriptor_is_open(descriptor))};
+    n = call(descriptor, rest + done, count - done);
   }
-  return {static_cast<long>(count), transfer_error::none};
 }
 
 transfer_error write_error_kind(int error_number, bool descriptor_open) {

@@ -20,4 +20,8 @@ using posix_write_call = ssize_t (*)(int descriptor, const void* bytes, std::siz
 transfer_result posix_write_all(int descriptor, const void* bytes, std::size_t count,
                                 posix_write_call call);
 
+// The same write loop after its first call returned `first`.
+transfer_result posix_write_continue(int descriptor, const void* bytes, std::size_t count,
+                                     ssize_t first, posix_write_call call);
+
 }  // namespace platform
