@@ -9,6 +9,7 @@
 #include "rt/fp_traps.h"
 #include "rtio/console_unit.h"
 #include "rtio/record_write.h"
+#include "rtio/short_copy.h"
 #include "rtio/statement_state.h"
 
 namespace rtio {
@@ -19,33 +20,46 @@ namespace {
 constexpr int record_columns = 79;
 
 // Appends the pending blanks and then `length` characters of `text` to the
-// record buffer, each as one block copy. A full buffer is written as a chunk
-// and filling goes on at its start (list-directed records of 80 characters
-// never fill it).
-void emit_to_record(statement_state& s, const char* text, int length) {
-  unit_record& unit = *s.unit;
+// record buffer. When they do not fit the room left (list-directed records
+// of 80 characters never fill the buffer), the full buffer is written as a
+// chunk and filling goes on at its start.
+[[gnu::noinline]] void emit_in_chunks(unit_record& unit, int blanks, const char* text, int length) {
   // `count` bytes from `source`, or blanks when it is null.
-  auto put = [&](const char* source, int count) {
+  auto put = [&](const unsigned char* source, int count) {
     while (count > 0) {
       if (unit.position >= unit.buffer_size) write_record_chunk(unit, unit.buffer_size);
       const int room = unit.buffer_size - unit.position;
       const int part = count < room ? count : room;
       unsigned char* to = unit.buffer + unit.position;
       if (source != nullptr) {
-        std::memcpy(to, source, static_cast<std::size_t>(part));
+        copy_short(to, source, static_cast<std::size_t>(part));
         source += part;
       } else {
-        std::memset(to, ' ', static_cast<std::size_t>(part));
+        fill_blanks(to, static_cast<std::size_t>(part));
       }
       unit.position += part;
       count -= part;
     }
   };
-  const int blanks = s.pending_blanks;
-  s.pending_blanks = 0;
   put(nullptr, blanks);
-  put(text, length);
-  s.record_chars += blanks + length;
+  put(reinterpret_cast<const unsigned char*>(text), length);
+}
+
+void emit_to_record(statement_state& s, const char* text, int length) {
+  unit_record& unit = *s.unit;
+  const int blanks = s.pending_blanks;
+  const int total = blanks + length;
+  if (total <= unit.buffer_size - unit.position) {
+    unsigned char* to = unit.buffer + unit.position;
+    fill_blanks(to, static_cast<std::size_t>(blanks));
+    copy_short(to + blanks, reinterpret_cast<const unsigned char*>(text),
+               static_cast<std::size_t>(length));
+    unit.position += total;
+  } else {
+    emit_in_chunks(unit, blanks, text, length);
+  }
+  s.pending_blanks = 0;
+  s.record_chars += total;
 }
 
 // Ends the current record: an empty one still gets its carriage-control
@@ -175,10 +189,7 @@ int write_integer4_item(std::int32_t value) {
 
 int write_text_item(const char* text, std::int32_t length) {
   if (length < 0) length = 0;
-  statement_descriptor& d = statement_globals().descriptor;
-  d.append_byte(item_text);
-  d.append(&length, sizeof length);
-  d.append(text, static_cast<std::size_t>(length));
+  statement_globals().descriptor.append_text(item_text, text, length);
   return 0;
 }
 

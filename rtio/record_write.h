@@ -2,6 +2,8 @@
 // protocol every statement, the pause and the exit follow.
 #pragma once
 
+#include "platform/platform.h"
+#include "rt/descriptor_io.h"
 #include "rtio/unit_record.h"
 
 namespace rtio {
@@ -21,17 +23,32 @@ void write_record_chunk(unit_record& unit, int count);
 // written, and the record's line end is owed.
 void end_output_record(unit_record& unit, int count);
 
+// What a write of standard output that moved fewer bytes than asked does:
+// no room raises 6422, a refusal or any other failure 6421; a reader that
+// has gone (or no descriptor) loses the bytes silently.
+void check_short_write(platform::transfer_error error);
+
 // Writes `count` bytes to the unit's handle, or to descriptor 1 when that
-// handle is 0, checked as every write of standard output is: no room raises
-// 6422, a refusal or any other failure 6421; a reader that has gone (or no
-// descriptor) loses the bytes silently. Unless `checked` is false: then
-// nothing is raised.
-void write_output_bytes(unit_record& unit, const void* bytes, long count, bool checked = true);
+// handle is 0, checked as every write of standard output is
+// (check_short_write). Unless `checked` is false: then nothing is raised.
+// Defined here: every record's write goes through it.
+inline void write_output_bytes(unit_record& unit, const void* bytes, long count,
+                               bool checked = true) {
+  const int descriptor = unit.handle == 0 ? 1 : unit.handle;
+  const platform::transfer_result moved = rt::write_handle_bytes(descriptor, bytes, count);
+  if (moved.count < count && checked) check_short_write(moved.error);
+}
 
 // Writes CR LF as write_output_bytes does. The owed state is left as it is.
-void write_line_end(unit_record& unit);
+inline void write_line_end(unit_record& unit) {
+  // Every record of this program begins with a blank, whose line end is
+  // CR LF; no other control character is given a meaning of its own.
+  write_output_bytes(unit, "\r\n", 2);
+}
 
 // Writes the line end the unit owes, if it owes one; it stays owed.
-void write_owed_line_end(unit_record& unit);
+inline void write_owed_line_end(unit_record& unit) {
+  if (unit.has(line_end_owed)) write_line_end(unit);
+}
 
 }  // namespace rtio

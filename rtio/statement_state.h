@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "rtio/short_copy.h"
 #include "rtio/unit_record.h"
 
 namespace rtio {
@@ -59,10 +60,20 @@ struct statement_descriptor {
   // Defined here so that a copy of a fixed size becomes plain moves.
   void append(const void* data, std::size_t count) {
     if (count > room - used) refuse_items();
-    if (count != 0) std::memcpy(bytes + used, data, count);
+    copy_short(bytes + used, static_cast<const unsigned char*>(data), count);
     used += count;
   }
   void append_byte(unsigned char byte) { append(&byte, 1); }
+  // Appends a type code, a 4-byte length and `length` characters.
+  void append_text(unsigned char code, const char* text, std::int32_t length) {
+    const std::size_t count = static_cast<std::size_t>(length);
+    if (count + 1 + sizeof length > room - used) refuse_items();
+    bytes[used] = code;
+    std::memcpy(bytes + used + 1, &length, sizeof length);
+    copy_short(bytes + used + 1 + sizeof length, reinterpret_cast<const unsigned char*>(text),
+               count);
+    used += count + 1 + sizeof length;
+  }
   // Takes `count` bytes at the cursor into `out`.
   void take(void* out, std::size_t count) {
     std::memcpy(out, bytes + cursor, count);
