@@ -59,12 +59,9 @@ SECTIONS
     *(.text._ZN3app19print_triangle_areaERKiRKf*)
     *(.text._ZN4rtio19close_units_at_exitEv*)
     *(.text._ZN4rtio18runtime_initialiseEv*)
-    *(.text._ZN4rtio19select_console_unitENS_9directionE*)
     *(.text._ZN4rtio21console_output_recordEv*)
     *(.text._ZN4rtio20first_console_recordEv*)
-    *(.text._ZN4rtio20statement_descriptor5beginENS_14statement_kindEi*)
     *(.text._ZN4rtio12_GLOBAL__N_114emit_to_recordERNS_15statement_stateEPKci*)
-    *(.text._ZN4rtio12_GLOBAL__N_116place_list_valueERNS_15statement_stateEhPKci*)
     *(.text._ZN4rtio16begin_list_writeEi*)
     *(.text._ZN4rtio19write_integer4_itemEi*)
     *(.text._ZN4rtio15write_text_itemEPKci*)
@@ -111,6 +108,7 @@ SECTIONS
     *(.rodata._ZN4edit23list_integer_descriptorE*)
     *(.rodata._ZN4edit11digit_pairsE*)
     *(.rodata._ZN4edit16binary32_decadesE*)
+    *(.text._ZN4rtio12_GLOBAL__N_111place_valueERNS_15statement_stateEhPKci*)
     /* The literal pools and the texts, which the linker merges across
        files (a few hundred bytes of them not on the path). */
     *libalan_*.a:*(.rodata.cst* .rodata.str1.* .rodata.*.str1.*)

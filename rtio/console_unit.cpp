@@ -3,20 +3,6 @@
 
 namespace rtio {
 
-unit_record& select_console_unit(direction d) {
-  console_state& units = console_globals();
-  unit_record& first = *units.slots[first_console_slot];
-  unit_record* output = units.slots[console_output_slot];
-  if (d == direction::output) {
-    if (output != nullptr) return *output;
-    first.handle = 1;
-    first.position = 0;  // any input left in the shared buffer is dropped
-    return first;
-  }
-  if (output == nullptr) first.handle = 0;
-  return first;
-}
-
 unit_record& console_output_record() {
   console_state& units = console_globals();
   if (unit_record* output = units.slots[console_output_slot]) return *output;

@@ -33,7 +33,20 @@ inline console_state& console_globals() {
 enum class direction { output, input };
 
 // The record an output or input statement uses, its handle prepared.
-unit_record& select_console_unit(direction d);
+// Defined here: every statement selects it.
+inline unit_record& select_console_unit(direction d) {
+  console_state& units = console_globals();
+  unit_record& first = *units.slots[first_console_slot];
+  unit_record* output = units.slots[console_output_slot];
+  if (d == direction::output) {
+    if (output != nullptr) return *output;
+    first.handle = 1;
+    first.position = 0;  // any input left in the shared buffer is dropped
+    return first;
+  }
+  if (output == nullptr) first.handle = 0;
+  return first;
+}
 
 // The record that carries standard output: the console output record, or
 // the first console record with its handle set to 1.

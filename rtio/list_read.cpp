@@ -3,6 +3,8 @@
 // read only when a value needs a character.
 #include "rtio/list_read.h"
 
+#include <cstring>
+
 #include "edit/input_syntax.h"
 #include "rt/error_report.h"
 #include "rtio/console_unit.h"
@@ -65,9 +67,12 @@ int begin_list_read(int unit) {
 int read_real4_item(float* item) {
   rt::error_globals().statement_context = rt::context_read;
   statement_state& s = statement_globals();
-  s.descriptor.append_byte(item_real4);
-  s.descriptor.append(&item, sizeof item);
-  s.descriptor.append_byte(marker_more);
+  // Code, address and the "more" marker, appended as one entry.
+  unsigned char entry[1 + sizeof item + 1];
+  entry[0] = item_real4;
+  std::memcpy(entry + 1, &item, sizeof item);
+  entry[1 + sizeof item] = marker_more;
+  s.descriptor.append(entry, sizeof entry);
   return run_transfer(s);
 }
 

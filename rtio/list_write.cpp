@@ -79,40 +79,37 @@ void start_new_record(statement_state& s) {
   s.columns_left = record_columns;
 }
 
-// Places one item: values are right-justified in their field (11 columns for
-// an integer, 15 for a real) with one separator column between consecutive
-// values; a value that leaves no column free moves whole to a new record; a
-// text is split over as many records as it needs.
-void place_list_value(statement_state& s, unsigned char code, const char* text, int length) {
-  int width = length;
-  if (code != item_text) {
-    width = code == item_integer4 ? edit::list_integer_descriptor.width
-                                  : edit::list_real_descriptor.width;
-    if (s.separator_due) {
-      ++width;
-    } else {
-      s.separator_due = true;
+// Places a text item: it gets no separator and no justification blanks, and
+// is split over as many records as it needs. Inline: most statements are
+// one text that fits.
+inline void place_text(statement_state& s, const char* text, int length) {
+  while (length > 0) {
+    if (length < s.columns_left) {
+      emit_to_record(s, text, length);
+      s.columns_left -= length;
+      return;
     }
-    s.pending_blanks += width - length;
+    const int part = s.columns_left;
+    emit_to_record(s, text, part);
+    start_new_record(s);
+    s.pending_blanks = 1;
+    text += part;
+    length -= part;
   }
-  if (width <= 0) return;
+}
 
-  if (code == item_text) {
-    while (length > 0) {
-      if (length < s.columns_left) {
-        emit_to_record(s, text, length);
-        s.columns_left -= length;
-        return;
-      }
-      const int part = s.columns_left;
-      emit_to_record(s, text, part);
-      start_new_record(s);
-      s.pending_blanks = 1;
-      text += part;
-      length -= part;
-    }
-    return;
+// Places a value item: right-justified in its field (11 columns for an
+// integer, 15 for a real) with one separator column between consecutive
+// values; a value that leaves no column free moves whole to a new record.
+void place_value(statement_state& s, unsigned char code, const char* text, int length) {
+  int width = code == item_integer4 ? edit::list_integer_descriptor.width
+                                    : edit::list_real_descriptor.width;
+  if (s.separator_due) {
+    ++width;
+  } else {
+    s.separator_due = true;
   }
+  s.pending_blanks += width - length;
 
   if (width < s.columns_left) {
     emit_to_record(s, text, length);
@@ -129,6 +126,15 @@ void place_list_value(statement_state& s, unsigned char code, const char* text, 
   s.pending_blanks = blanks > 0 ? blanks : 1;
   emit_to_record(s, text, length);
   s.columns_left = record_columns - width;
+}
+
+// Places one item of either kind.
+inline void place_list_value(statement_state& s, unsigned char code, const char* text, int length) {
+  if (code == item_text) {
+    place_text(s, text, length);
+  } else {
+    place_value(s, code, text, length);
+  }
 }
 
 void list_write_driver(statement_state& s) {

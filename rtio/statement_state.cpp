@@ -6,14 +6,6 @@
 
 namespace rtio {
 
-void statement_descriptor::begin(statement_kind kind, std::int32_t unit) {
-  reset();
-  append_byte(kind);
-  append(&unit, sizeof unit);
-  append_byte(0);  // no options
-  cursor = used;   // the drivers take the items that follow the header
-}
-
 void statement_descriptor::refuse_items() {
   rt::raise_runtime_error(error_number::heap_space_exceeded, rt::context_none);
 }

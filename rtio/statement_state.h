@@ -53,9 +53,15 @@ struct statement_descriptor {
 
   // Empties the descriptor.
   void reset() { used = cursor = 0; }
-  // Empties it and writes the header of a statement on `unit`; the cursor
-  // is left after the header, at the first item.
-  void begin(statement_kind kind, std::int32_t unit);
+  // Empties it and writes the header of a statement on `unit` (kind, unit,
+  // no options); the cursor is left after the header, at the first item.
+  void begin(statement_kind kind, std::int32_t unit) {
+    bytes[0] = kind;
+    std::memcpy(bytes + 1, &unit, sizeof unit);
+    bytes[1 + sizeof unit] = 0;
+    used = cursor = header_size;
+  }
+  static constexpr std::size_t header_size = 2 + sizeof(std::int32_t);
   // Appends `count` bytes; raises 6700 when they do not fit the room left.
   // Defined here so that a copy of a fixed size becomes plain moves.
   void append(const void* data, std::size_t count) {
