@@ -1,8 +1,9 @@
 // The two system calls the dialogue makes most, write and fstat. On 64-bit
 // x86 Linux they are made directly: a run makes 33 writes and 3 fstats, and
 // the C library's wrappers (a cancellation point, the error number through
-// the thread pointer) cost about 30 instructions each. Elsewhere the C
-// library's. Both fail as the C library's do: -1 and errno set.
+// the thread pointer) cost 30 (write) and 90 (fstat) instructions a call.
+// Elsewhere the C library's. Both fail as the C library's do: -1 and
+// errno set.
 #pragma once
 
 #include <sys/stat.h>
