@@ -61,7 +61,6 @@ SECTIONS
     *(.text._ZN4rtio18runtime_initialiseEv*)
     *(.text._ZN4rtio21console_output_recordEv*)
     *(.text._ZN4rtio20first_console_recordEv*)
-    *(.text._ZN4rtio12_GLOBAL__N_114emit_to_recordERNS_15statement_stateEPKci*)
     *(.text._ZN4rtio16begin_list_writeEi*)
     *(.text._ZN4rtio19write_integer4_itemEi*)
     *(.text._ZN4rtio15write_text_itemEPKci*)

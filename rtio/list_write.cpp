@@ -45,7 +45,9 @@ constexpr int record_columns = 79;
   put(reinterpret_cast<const unsigned char*>(text), length);
 }
 
-void emit_to_record(statement_state& s, const char* text, int length) {
+// Inline at each of its few calls: it is the inner step of every statement.
+[[gnu::always_inline]] inline void emit_to_record(statement_state& s, const char* text,
+                                                  int length) {
   unit_record& unit = *s.unit;
   const int blanks = s.pending_blanks;
   const int total = blanks + length;
