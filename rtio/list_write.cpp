@@ -19,10 +19,9 @@ namespace {
 // A record holds the carriage-control blank and at most this many columns.
 constexpr int record_columns = 79;
 
-// Appends the pending blanks and then `length` characters of `text` to the
-// record buffer. When they do not fit the room left (list-directed records
-// of 80 characters never fill the buffer), the full buffer is written as a
-// chunk and filling goes on at its start.
+// emit_to_record's appending when the blanks and the text do not fit the
+// room left (list-directed records of 80 characters never fill the buffer):
+// the full buffer is written as a chunk and filling goes on at its start.
 [[gnu::noinline]] void emit_in_chunks(unit_record& unit, int blanks, const char* text, int length) {
   // `count` bytes from `source`, or blanks when it is null.
   auto put = [&](const unsigned char* source, int count) {
@@ -45,7 +44,9 @@ constexpr int record_columns = 79;
   put(reinterpret_cast<const unsigned char*>(text), length);
 }
 
-// Inline at each of its few calls: it is the inner step of every statement.
+// Appends the pending blanks and then `length` characters of `text` to the
+// record buffer. Inline at each of its few calls: it is the inner step of
+// every statement.
 [[gnu::always_inline]] inline void emit_to_record(statement_state& s, const char* text,
                                                   int length) {
   unit_record& unit = *s.unit;

@@ -1,7 +1,7 @@
 // Copies and blank fills of the few dozen bytes a statement moves at a time,
 // inline and without a loop the compiler would turn back into a call: words
-// of 8, 4, 2 or 1 bytes, the last overlapping the one before it, so that no
-// byte outside the span is read or written.
+// of 16, 8, 4, 2 or 1 bytes, the last overlapping the one before it, so that
+// no byte outside the span is read or written.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +48,9 @@ inline void copy_short(unsigned char* to, const unsigned char* from, std::size_t
   }
 }
 
+// The same ladder as copy_short, every word taken from the start of the
+// blanks, so that it is stored as a constant; copy_short from the blanks
+// would load its last word at an offset known only at run time.
 inline void fill_blanks(unsigned char* to, std::size_t count) {
   static constexpr unsigned char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
