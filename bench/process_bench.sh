@@ -7,11 +7,12 @@
 # PROGRAM is the program timed against the floor (default: BUILD-DIR's own),
 # e.g. the musl build's, build/musl/alan_hesabi. With `reread` the kernel's
 # copy of both programs' files is dropped first, so that they are timed as
-# read back from the disk, as after a restart: the pages of a file that the
-# linker has just written are held otherwise as it wrote them, and a run maps
-# pages held one by one at a higher cost than pages held in larger blocks
-# (a file written in one piece), so the same program's times differ by a few
-# per cent with the way its file came into memory.
+# read back from the disk, as after a restart. Otherwise their pages are held
+# as the build wrote them: the program's file is written in one piece after
+# the link, and the kernel holds its pages in blocks of up to 64 KiB, which a
+# run maps at a lower cost than the pages one by one that a file read back
+# gets; the same program's times differ by about 2 per cent with that. A file
+# read back stays so until it is written again (linked or copied).
 #
 # Besides the timer's figures it prints each program's own peak resident
 # memory: VmHWM of the program's image after exec, read from /proc while it
